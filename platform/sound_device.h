@@ -1,0 +1,26 @@
+// The sound output: 44100 Hz, signed 16-bit, stereo.  The device pulls
+// sample frames from one source; the song slots are that source.
+#pragma once
+
+#include <cstdint>
+
+namespace invitro {
+
+constexpr int SoundRate = 44100;
+constexpr int SoundChannels = 2;
+
+class SoundDevice {
+ public:
+  // Writes `frames` interleaved stereo sample frames to `out`.
+  using Source = void (*)(void* context, std::int16_t* out, int frames);
+
+  virtual ~SoundDevice() = default;
+  // Opens the device and starts pulling from source; false when it cannot.
+  virtual bool Open(Source source, void* context) = 0;
+  // While locked, the source is not being called.
+  virtual void Lock() = 0;
+  virtual void Unlock() = 0;
+  virtual void Close() = 0;
+};
+
+}  // namespace invitro
