@@ -9,6 +9,7 @@
 #include <span>
 
 #include "platform/backend.h"
+#include "platform/picture.h"
 #include "platform/raster.h"
 #include "platform/songs.h"
 #include "platform/sound_device.h"
@@ -102,6 +103,7 @@ class PlatformLayer {
   bool videoReady_ = false;
   bool keyboardReady_ = false;
   bool windowOpen_ = false;
+  int windowId_ = 0;
   bool screenOpen_ = false;
   bool closed_ = false;
 };

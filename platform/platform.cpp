@@ -1,0 +1,228 @@
+#include "platform/platform.h"
+
+#include <algorithm>
+
+namespace invitro {
+
+PlatformLayer::PlatformLayer(Backend& backend, SoundDevice& sound)
+    : backend_(backend), songs_(sound), random_(backend.RandomSeed()) {}
+
+PlatformLayer::~PlatformLayer() { Close(); }
+
+// ---- Devices ----
+
+int PlatformLayer::InitSoundOutput() {
+  soundOpen_ = songs_.OpenOutput();
+  return soundOpen_ ? 1 : 0;
+}
+
+int PlatformLayer::InitSpriteScreen() {
+  videoReady_ = backend_.InitVideo();
+  return videoReady_ ? 1 : 0;
+}
+
+int PlatformLayer::InitKeyboardInput() {
+  keyboardReady_ = backend_.InitKeyboard();
+  return keyboardReady_ ? 1 : 0;
+}
+
+// ---- Window and screen ----
+
+int PlatformLayer::OpenMainWindow(int id, int x, int y, int width, int height, const char* title,
+                                  int style) {
+  // The window is always borderless, untitled and centred: position, title
+  // and style are the program's wishes, which the backend overrides.
+  (void)x, (void)y, (void)title, (void)style;
+  if (!videoReady_ || windowOpen_ || id <= 0) return 0;
+  windowOpen_ = backend_.OpenWindow(width, height);
+  windowId_ = windowOpen_ ? id : 0;
+  return windowOpen_ ? 1 : 0;
+}
+
+std::intptr_t PlatformLayer::MainWindowHandle(int id) const {
+  return windowOpen_ && id == windowId_ ? static_cast<std::intptr_t>(id) : 0;
+}
+
+int PlatformLayer::OpenWindowScreen(std::intptr_t windowHandle, int x, int y, int width,
+                                    int height) {
+  (void)x, (void)y;
+  if (!windowOpen_ || screenOpen_ || windowHandle != windowId_) return 0;
+  if (width != ScreenWidth || height != ScreenHeight) return 0;
+  screenOpen_ = backend_.OpenScreen(width, height);
+  return screenOpen_ ? 1 : 0;
+}
+
+int PlatformLayer::NextWindowEvent() {
+  if (!windowOpen_) return NoWindowEvent;
+  return backend_.NextWindowEvent(raster_.BackBuffer());
+}
+
+void PlatformLayer::FillScreen(Colour colour) {
+  if (screenOpen_) raster_.FillScreen(colour);
+}
+
+int PlatformLayer::PresentScreen() {
+  if (!screenOpen_ || raster_.BlockOpen()) return 0;
+  backend_.Present(raster_.BackBuffer());
+  return 1;
+}
+
+// ---- Sprites ----
+
+int PlatformLayer::NewSprite(int id, int width, int height) {
+  if (!screenOpen_) return 0;
+  return raster_.NewSprite(id, width, height) ? 1 : 0;
+}
+
+int PlatformLayer::LoadSpriteFromMemory(int id, std::span<const std::uint8_t> png) {
+  if (!screenOpen_) return 0;
+  raster_.ReleaseSprite(id);
+  auto picture = DecodePng(png);
+  if (!picture) return 0;
+  return raster_.SetSpritePicture(id, std::move(*picture)) ? 1 : 0;
+}
+
+int PlatformLayer::DrawSprite(int id, int x, int y, int intensity) {
+  if (!screenOpen_ || raster_.BlockOpen()) return 0;
+  return raster_.DrawSprite(id, x, y, intensity) ? 1 : 0;
+}
+
+int PlatformLayer::SetSpriteClip(int id, int x, int y, int width, int height) {
+  return raster_.SetSpriteClip(id, x, y, width, height) ? 1 : 0;
+}
+
+int PlatformLayer::SpriteDisplayWidth(int id) const { return raster_.SpriteDisplayWidth(id); }
+int PlatformLayer::SpriteDisplayHeight(int id) const { return raster_.SpriteDisplayHeight(id); }
+
+int PlatformLayer::SetSpriteDisplaySize(int id, int width, int height) {
+  return raster_.SetSpriteDisplaySize(id, width, height) ? 1 : 0;
+}
+
+void PlatformLayer::ReleaseSprite(int id) { raster_.ReleaseSprite(id); }
+
+// ---- Images ----
+
+int PlatformLayer::NewImage(int id, int width, int height) {
+  return raster_.NewImage(id, width, height) ? 1 : 0;
+}
+
+int PlatformLayer::LoadImageFromMemory(int id, std::span<const std::uint8_t> png) {
+  raster_.ReleaseImage(id);
+  auto picture = DecodePng(png);
+  if (!picture) return 0;
+  return raster_.SetImagePicture(id, std::move(*picture)) ? 1 : 0;
+}
+
+int PlatformLayer::CopyImageRegion(int sourceId, int newId, int x, int y, int width, int height) {
+  return raster_.CopyImageRegion(sourceId, newId, x, y, width, height) ? 1 : 0;
+}
+
+void PlatformLayer::ReleaseImage(int id) { raster_.ReleaseImage(id); }
+
+// ---- Drawing blocks ----
+
+int PlatformLayer::BeginDrawing(DrawTarget target) {
+  if (target.kind == DrawTarget::Kind::Screen && !screenOpen_) return 0;
+  if (!backend_.CanDraw(target)) return 0;
+  return raster_.BeginDrawing(target) ? 1 : 0;
+}
+
+void PlatformLayer::EndDrawing() { raster_.EndDrawing(); }
+
+void PlatformLayer::FillBox(int x, int y, int width, int height, Colour colour) {
+  raster_.FillBox(x, y, width, height, colour);
+}
+
+void PlatformLayer::FillBox(int x, int y, int width, int height) {
+  raster_.FillBox(x, y, width, height);
+}
+
+void PlatformLayer::DrawLineXY(int x1, int y1, int x2, int y2, Colour colour) {
+  raster_.DrawLineXY(x1, y1, x2, y2, colour);
+}
+
+void PlatformLayer::DrawImageAt(int id, int x, int y) { raster_.DrawImageAt(id, x, y); }
+void PlatformLayer::SetDrawingMode(int mode) { raster_.SetDrawingMode(mode); }
+void PlatformLayer::SetFrontColour(Colour colour) { raster_.SetFrontColour(colour); }
+void PlatformLayer::SetBackColour(Colour colour) { raster_.SetBackColour(colour); }
+
+void PlatformLayer::AddGradientStop(float position, Colour colour) {
+  raster_.AddGradientStop(position, colour);
+}
+
+void PlatformLayer::SetLinearGradient(int x1, int y1, int x2, int y2) {
+  raster_.SetLinearGradient(x1, y1, x2, y2);
+}
+
+// ---- Keyboard ----
+
+int PlatformLayer::ReadKeyboard() {
+  bool ok = keyboardReady_ && backend_.ReadKeys(keys_);
+  if (!ok) keys_.fill(false);  // an invalid snapshot reads every key as up
+  return ok ? 1 : 0;
+}
+
+int PlatformLayer::KeyHeld(int keyCode) const {
+  if (keyCode < 0 || keyCode >= KeyCodeCount) return 0;
+  return keys_[static_cast<std::size_t>(keyCode)] ? 1 : 0;
+}
+
+// ---- Time, numbers, messages ----
+
+std::uint32_t PlatformLayer::MillisecondClock() { return backend_.Milliseconds(); }
+
+void PlatformLayer::PauseMilliseconds(int milliseconds) {
+  backend_.Pause(std::max(0, milliseconds));
+}
+
+int PlatformLayer::RandomUpTo(int maximum) {
+  // Uniform over 0 .. maximum, both ends included; a negative maximum gives
+  // maximum .. 0 rather than undefined behaviour.
+  return RandomInRange(std::max(0, maximum), std::min(0, maximum));
+}
+
+int PlatformLayer::RandomInRange(int maximum, int minimum) {
+  if (maximum < minimum) std::swap(maximum, minimum);
+  std::uniform_int_distribution<int> pick(minimum, maximum);
+  return pick(random_);
+}
+
+void PlatformLayer::ShowErrorBox(const char* title, const char* text) {
+  backend_.ShowMessageBox(title, text);
+}
+
+// ---- Music ----
+
+int PlatformLayer::LoadModuleFromMemory(int slot, std::span<const std::uint8_t> module) {
+  if (!soundOpen_) return 0;
+  return songs_.LoadModuleFromMemory(slot, module);
+}
+
+int PlatformLayer::PlayModule(int slot) { return songs_.PlayModule(slot); }
+int PlatformLayer::StopModules(int slot) { return songs_.StopModules(slot); }
+
+int PlatformLayer::SetModuleOrderPosition(int slot, int position) {
+  return songs_.SetModuleOrderPosition(slot, position);
+}
+
+// ---- Shutdown ----
+
+void PlatformLayer::Close() {
+  if (closed_) return;
+  closed_ = true;
+  if (raster_.BlockOpen()) raster_.EndDrawing();
+  songs_.Close();  // every song stopped and freed, the sound output closed
+  soundOpen_ = false;
+  if (keyboardReady_) backend_.CloseKeyboard();
+  keyboardReady_ = false;
+  keys_.fill(false);
+  raster_.ReleaseAllSprites();  // the screen goes with every sprite
+  if (screenOpen_) backend_.CloseScreen();
+  screenOpen_ = false;
+  if (windowOpen_) backend_.CloseWindow();
+  windowOpen_ = false;
+  windowId_ = 0;
+  raster_.ReleaseAllImages();
+}
+
+}  // namespace invitro
