@@ -1,0 +1,79 @@
+// The frame loop's steps, frame by frame: layering and no heap allocation
+// while a frame is drawn.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <memory>
+#include <new>
+
+#include "backdrop/cube.h"
+#include "intro/frame_loop.h"
+#include "intro/ids.h"
+#include "intro/startup.h"
+#include "platform/headless_backend.h"
+#include "platform/platform.h"
+#include "platform/virtual_sound_device.h"
+
+// Counts allocations made on this thread while counting is switched on.
+namespace {
+thread_local bool g_counting = false;
+thread_local long g_allocations = 0;
+}  // namespace
+
+void* operator new(std::size_t size) {
+  if (g_counting) ++g_allocations;
+  if (void* p = std::malloc(size ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace invitro {
+namespace {
+
+struct PreparedIntro {
+  HeadlessBackend backend{11};
+  VirtualSoundDevice sound;
+  std::unique_ptr<Intro> intro = std::make_unique<Intro>();
+  std::unique_ptr<PlatformLayer> platform = std::make_unique<PlatformLayer>(backend, sound);
+
+  PreparedIntro() {
+    EXPECT_TRUE(PrepareIntro(*intro, *platform));
+    InitCubeVertices(intro->cube);
+  }
+};
+
+TEST(FrameLoop, DrawsAFrameWithoutTouchingTheHeap) {
+  PreparedIntro run;
+  // Warm up: the first frames may size buffers that are then reused; run
+  // long enough to pass a typewriter page, a wipe and a scroller pause.
+  for (int i = 0; i < 900; ++i) ASSERT_EQ(RunFrame(*run.intro, *run.platform), FrameResult::Continue);
+  g_allocations = 0;
+  g_counting = true;
+  for (int i = 0; i < 2000; ++i) RunFrame(*run.intro, *run.platform);
+  g_counting = false;
+  EXPECT_EQ(g_allocations, 0);
+}
+
+TEST(FrameLoop, LayersBandsUnderTheScrollerAndTheScrollerOverEverything) {
+  PreparedIntro run;
+  for (int i = 0; i < 400; ++i) RunFrame(*run.intro, *run.platform);
+  const auto& raster = run.platform->raster();
+  // Bottom band rows below the scroller's reach keep the band colour; the
+  // rows between the rainbow lines never do.
+  for (int x = 0; x < 640; x += 37) {
+    EXPECT_EQ(raster.ScreenPixel(x, 479), BandColour) << x;
+    EXPECT_NE(raster.ScreenPixel(x, 200), BandColour) << x;
+  }
+}
+
+TEST(FrameLoop, EscapeEndsTheLoopAfterThePresentedFrame) {
+  PreparedIntro run;
+  run.backend.HoldKey(key::Escape);
+  EXPECT_EQ(FrameLoop(*run.intro, *run.platform), StageEnd::Finished);
+  EXPECT_EQ(run.backend.PresentedFrames(), 1);
+}
+
+}  // namespace
+}  // namespace invitro
