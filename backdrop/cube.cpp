@@ -1,0 +1,82 @@
+#include "backdrop/cube.h"
+
+#include <cmath>
+
+namespace invitro {
+namespace {
+
+constexpr float kEyeDistance = 400.0f;
+constexpr float kFocalLength = 256.0f;
+constexpr float kCentreX = 320.0f;
+constexpr float kCentreY = 245.0f;
+
+}  // namespace
+
+void InitCubeVertices(Cube& cube) {
+  cube.CubeVertices = {{
+      {-100.0f, -100.0f, -100.0f},
+      {100.0f, -100.0f, -100.0f},
+      {100.0f, 100.0f, -100.0f},
+      {-100.0f, 100.0f, -100.0f},
+      {100.0f, -100.0f, 100.0f},
+      {-100.0f, -100.0f, 100.0f},
+      {-100.0f, 100.0f, 100.0f},
+      {100.0f, 100.0f, 100.0f},
+  }};
+}
+
+void AdvanceCubeAngles(Cube& cube) {
+  cube.CubeAngleX += CubeAngleStepX;
+  cube.CubeAngleY += CubeAngleStepY;
+  cube.CubeAngleZ += CubeAngleStepZ;
+}
+
+void RotateCube(Cube& cube, float a, float b, float c) {
+  const float sa = std::sin(a), ca = std::cos(a);
+  const float sb = std::sin(b), cb = std::cos(b);
+  const float sc = std::sin(c), cc = std::cos(c);
+  auto& m = cube.CubeMatrix;
+  m[0][0] = cc * cb;
+  m[1][0] = sc * cb;
+  m[2][0] = -sb;
+  m[0][1] = cc * sb * sa - sc * ca;
+  m[1][1] = sc * sb * sa + ca * cc;
+  m[2][1] = sa * cb;
+  m[0][2] = cc * sb * ca + sc * sa;
+  m[1][2] = sc * sb * ca - cc * sa;
+  m[2][2] = ca * cb;
+  for (std::size_t i = 0; i < cube.CubeVertices.size(); ++i) {
+    const CubePoint3& v = cube.CubeVertices[i];
+    CubePoint3& r = cube.CubeRotated[i];
+    r.x = m[0][0] * v.x + m[1][0] * v.y + m[2][0] * v.z;
+    r.y = m[0][1] * v.x + m[1][1] * v.y + m[2][1] * v.z;
+    r.z = m[0][2] * v.x + m[1][2] * v.y + m[2][2] * v.z;
+  }
+}
+
+void ProjectCube(Cube& cube) {
+  for (std::size_t i = 0; i < cube.CubeRotated.size(); ++i) {
+    const CubePoint3& r = cube.CubeRotated[i];
+    const float depth = r.z + kEyeDistance;
+    cube.CubeProjected[i].x = r.x * kFocalLength / depth + kCentreX;
+    cube.CubeProjected[i].y = r.y * kFocalLength / depth + kCentreY;
+  }
+}
+
+void DrawCube(Cube& cube, PlatformLayer& platform) {
+  cube.CubeEdgeColour = RgbColour(128, 128, 255);
+  if (platform.BeginDrawing(ScreenTarget()) == 0) return;
+  for (const CubeEdge& edge : CubeEdges) {
+    DrawCubeEdge(cube, edge.first, edge.second, cube.CubeEdgeColour, platform);
+  }
+  platform.EndDrawing();
+}
+
+void DrawCubeEdge(Cube& cube, int first, int second, Colour colour, PlatformLayer& platform) {
+  const CubePoint2& from = cube.CubeProjected[static_cast<std::size_t>(first)];
+  const CubePoint2& to = cube.CubeProjected[static_cast<std::size_t>(second)];
+  platform.DrawLineXY(RoundHalfEven(from.x), RoundHalfEven(from.y), RoundHalfEven(to.x),
+                      RoundHalfEven(to.y), colour);
+}
+
+}  // namespace invitro

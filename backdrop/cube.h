@@ -1,0 +1,68 @@
+// A wireframe cube of side 200 turning in the middle of the screen: eight
+// corners rotated by a matrix built from three running angles, projected
+// with a perspective divide around (320, 245), joined by twelve light-blue
+// lines.  Every value is kept in single precision.
+#pragma once
+
+#include <array>
+
+#include "platform/platform.h"
+#include "platform/types.h"
+
+namespace invitro {
+
+struct CubePoint3 {
+  float x = 0.0f;
+  float y = 0.0f;
+  float z = 0.0f;
+};
+
+struct CubePoint2 {
+  float x = 0.0f;
+  float y = 0.0f;
+};
+
+struct CubeEdge {
+  int first;
+  int second;
+};
+
+// The face at z = -100, the face at z = 100, then the four joining edges, in
+// drawing order.
+constexpr std::array<CubeEdge, 12> CubeEdges{{
+    {0, 1}, {1, 2}, {2, 3}, {3, 0},
+    {4, 5}, {5, 6}, {6, 7}, {7, 4},
+    {0, 5}, {1, 4}, {2, 7}, {3, 6},
+}};
+
+constexpr float CubeAngleStepX = 0.02f;
+constexpr float CubeAngleStepY = 0.03f;
+constexpr float CubeAngleStepZ = 0.01f;
+
+struct Cube {
+  std::array<CubePoint3, 8> CubeVertices{};   // model corners, set once
+  std::array<CubePoint3, 8> CubeRotated{};    // this frame's rotated corners
+  std::array<CubePoint2, 8> CubeProjected{};  // this frame's screen points, unrounded
+  // CubeMatrix[r][c]: row r, column c.
+  std::array<std::array<float, 3>, 3> CubeMatrix{};
+  float CubeAngleX = 0.0f;  // radians, never wrapped
+  float CubeAngleY = 0.0f;
+  float CubeAngleZ = 0.0f;
+  Colour CubeEdgeColour = 0;
+};
+
+void InitCubeVertices(Cube& cube);
+// Adds 0.02, 0.03 and 0.01 to the three angles.
+void AdvanceCubeAngles(Cube& cube);
+// Builds CubeMatrix = Rz(c) Ry(b) Rx(a) and turns every corner by its
+// transpose (each rotated coordinate is the dot product with a column).
+void RotateCube(Cube& cube, float a, float b, float c);
+// x * 256 / (z + 400) + 320, y * 256 / (z + 400) + 245.
+void ProjectCube(Cube& cube);
+// The twelve edges in one screen block; nothing when the block cannot begin.
+void DrawCube(Cube& cube, PlatformLayer& platform);
+// One edge between two projected corners, each rounded half to even.  Draws
+// into the block the caller has open.
+void DrawCubeEdge(Cube& cube, int first, int second, Colour colour, PlatformLayer& platform);
+
+}  // namespace invitro

@@ -1,0 +1,17 @@
+#include "backdrop/logo.h"
+
+#include <cmath>
+
+#include "intro/ids.h"
+
+namespace invitro {
+
+void SwingLogo(SwingingLogo& logo, PlatformLayer& platform) {
+  logo.LogoAngle = RoundHalfEven(static_cast<double>(logo.LogoAngle) + 1.5);
+  if (logo.LogoAngle >= 360) logo.LogoAngle = 0;
+  const float radians = DegreesToRadians(logo.LogoAngle);
+  logo.LogoX = static_cast<float>(std::sin(static_cast<double>(radians)) * 200.0 + 8.0);
+  platform.DrawSprite(LogoSprite, RoundHalfEven(logo.LogoX), 0, 255);
+}
+
+}  // namespace invitro
