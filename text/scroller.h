@@ -1,0 +1,43 @@
+// The sine scroller: ScrollText in 32-pixel letters across the lower band,
+// four pixels a frame, each letter riding a sine wave.  A "@" stops the
+// text for four seconds with a word standing still in the middle.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace invitro {
+
+class PlatformLayer;
+struct InvitationTexts;
+
+// One entry per position of ScrollText: its angle on the wave in degrees
+// (never wrapped) and the y it is drawn at.
+struct ScrollWaveEntry {
+  float Angle;
+  float Y;
+};
+
+struct Scroller {
+  int ScrollGlyphWidth = 32;
+  int ScrollGlyphHeight = 25;
+  int ScrollSpeed = 4;
+  int ScrollX = 640;    // screen x of slot 0
+  int ScrollIndex = 1;  // 1-based position of the character in slot 0
+  std::uint32_t ScrollPauseStart = 0;
+  bool ScrollPauseRunning = false;
+  std::vector<ScrollWaveEntry> ScrollWave;  // entries 0 .. ScrollTextLength + 1
+};
+
+// How long a pause mark stops the text, in milliseconds.
+constexpr std::uint32_t ScrollPauseMilliseconds = 4000;
+
+// The cell of the font strip a character is drawn with; negative: nothing.
+int ScrollGlyph(char c);
+
+// The zero-filled wave table, one entry per position plus one at each end.
+void CreateScrollWave(Scroller& scroller, int scrollTextLength);
+void InitScrollerWave(Scroller& scroller, const InvitationTexts& texts);
+void DrawScroller(Scroller& scroller, const InvitationTexts& texts, PlatformLayer& layer);
+
+}  // namespace invitro
