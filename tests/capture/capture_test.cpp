@@ -1,0 +1,184 @@
+// The offline capture: the viewer's frame numbering, determinism, the sound
+// track's alignment, and the command line's refusals.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "embedded_assets.h"
+#include "intro/ids.h"
+#include "platform/picture.h"
+#include "platform/raster.h"
+#include "tools/capture/capture.h"
+#include "tools/capture/capture_options.h"
+
+namespace invitro::capture {
+namespace {
+
+std::uint64_t Hash(std::span<const Colour> pixels, std::uint64_t h = 1469598103934665603ull) {
+  for (Colour c : pixels) h = (h ^ c) * 1099511628211ull;
+  return h;
+}
+
+struct Recorded {
+  std::vector<std::uint64_t> hashes;
+  std::map<Stage, int> stageCounts;
+  std::map<int, std::vector<Colour>> kept;
+  CaptureResult result;
+};
+
+Recorded Record(std::uint64_t seed, int lastFrame, std::vector<int> keep = {}) {
+  Recorded r;
+  CaptureRun run;
+  run.seed = seed;
+  run.lastFrame = lastFrame;
+  run.onFrame = [&](const CapturedFrame& f) {
+    EXPECT_EQ(f.number, static_cast<int>(r.hashes.size()) + 1);
+    r.hashes.push_back(Hash(f.pixels));
+    ++r.stageCounts[f.stage];
+    if (std::find(keep.begin(), keep.end(), f.number) != keep.end()) {
+      r.kept[f.number].assign(f.pixels.begin(), f.pixels.end());
+    }
+  };
+  r.result = RunCapture(run);
+  return r;
+}
+
+long long Energy(const std::vector<std::int16_t>& sound, int firstFrame, int lastFrame) {
+  long long sum = 0;
+  std::size_t from = static_cast<std::size_t>(firstFrame - 1) * SampleFramesPerFrame * 2;
+  std::size_t to = std::min(sound.size(), static_cast<std::size_t>(lastFrame) * SampleFramesPerFrame * 2);
+  for (std::size_t i = from; i < to; ++i) sum += std::abs(static_cast<int>(sound[i]));
+  return sum;
+}
+
+TEST(Capture, NumbersFramesAsTheViewerSeesThemAndIsDeterministic) {
+  Recorded a = Record(42, 500, {442});
+  Recorded b = Record(42, 500);
+  ASSERT_EQ(a.result.frames, 500);
+  EXPECT_EQ(a.stageCounts[Stage::FadeIn], 254);
+  EXPECT_EQ(a.stageCounts[Stage::FadeOut], 127);
+  EXPECT_EQ(a.stageCounts[Stage::Pause], 60);
+  EXPECT_EQ(a.stageCounts[Stage::Loop], 500 - 441);
+  // The pause shows the last fade-out frame, unchanged.
+  for (int f = 382; f <= 441; ++f) EXPECT_EQ(a.hashes[f - 1], a.hashes[380]) << f;
+
+  EXPECT_EQ(a.hashes, b.hashes);
+  EXPECT_EQ(a.result.sound, b.result.sound);
+  EXPECT_EQ(a.result.sound.size(), 500u * SampleFramesPerFrame * 2);
+
+  // Another seed lays out other stars.
+  Recorded c = Record(43, 443);
+  EXPECT_NE(a.hashes[442], c.hashes[442]);
+  EXPECT_EQ(a.hashes[380], c.hashes[380]) << "the splash does not depend on the seed";
+}
+
+TEST(Capture, TheMusicStartsAtTheEndOfTheFadeIn) {
+  Recorded r = Record(1, 460);
+  const auto& sound = r.result.sound;
+  EXPECT_EQ(Energy(sound, 1, 253), 0) << "silence while the picture fades in";
+  EXPECT_GT(Energy(sound, 255, 300), 0);
+  EXPECT_GT(Energy(sound, 382, 441), 0) << "the song plays through the pause";
+  EXPECT_GT(Energy(sound, 442, 460), 0);
+}
+
+TEST(Capture, TheFirstLoopFrameShowsBandsRainbowLinesAndTheLogo) {
+  Recorded r = Record(9, 442, {442});
+  const auto& frame = r.kept.at(442);
+  auto at = [&](int x, int y) { return frame[static_cast<std::size_t>(y) * ScreenWidth + x]; };
+  // Rows 101 and 389: loop frame 1 draws the upper strip at -2000 (strip
+  // column 2000 is cyan) and the lower one at -500 (strip column 500 is green).
+  EXPECT_EQ(at(0, 101), RgbColour(0, 255, 255));
+  EXPECT_EQ(at(0, 389), RgbColour(0, 255, 0));
+  // The band: its last row, beside the logo, and the bottom band's last row.
+  EXPECT_EQ(at(0, 100), BandColour);
+  EXPECT_EQ(at(639, 479), BandColour);
+  // The logo's left edge sits at x = 15 in loop frame 1: every opaque logo
+  // pixel shows there unchanged.
+  auto logo = DecodePng(embedded::logo_png());
+  ASSERT_TRUE(logo.has_value());
+  int compared = 0;
+  for (int y = 0; y < logo->height; y += 3) {
+    for (int x = 0; x + 15 < ScreenWidth && x < logo->width; x += 5) {
+      Colour c = logo->pixels[static_cast<std::size_t>(y) * logo->width + x];
+      if (c == TransparentColour) continue;
+      ASSERT_EQ(at(15 + x, y), c) << x << "," << y;
+      ++compared;
+    }
+  }
+  EXPECT_GT(compared, 1000);
+}
+
+TEST(CaptureFiles, WritesTheFramesInTheRangeWithTheirStages) {
+  auto dir = std::filesystem::temp_directory_path() / ("invitro-capture-" + std::to_string(::getpid()));
+  std::string error;
+  auto options = ParseCaptureOptions(
+      {"--out", dir.string(), "--frames", "380-443", "--wav", (dir / "s.wav").string(), "--quiet"},
+      error);
+  ASSERT_TRUE(options) << error;
+  ASSERT_EQ(CaptureToFiles(*options), 0);
+  std::ifstream csv(dir / "frames.csv");
+  std::string line;
+  std::getline(csv, line);
+  EXPECT_EQ(line, "frame,stage,stage_frame");
+  std::vector<std::string> rows;
+  while (std::getline(csv, line)) rows.push_back(line);
+  ASSERT_EQ(rows.size(), 64u);
+  EXPECT_EQ(rows.front(), "380,fade_out,126");
+  EXPECT_EQ(rows[2], "382,pause,1");
+  EXPECT_EQ(rows[61], "441,pause,60");
+  EXPECT_EQ(rows.back(), "443,loop,2");
+  EXPECT_TRUE(std::filesystem::exists(dir / "frame-000380.png"));
+  EXPECT_TRUE(std::filesystem::exists(dir / "frame-000443.png"));
+  EXPECT_FALSE(std::filesystem::exists(dir / "frame-000379.png"));
+  EXPECT_FALSE(std::filesystem::exists(dir / "frame-000444.png"));
+  EXPECT_EQ(std::filesystem::file_size(dir / "s.wav"), 44u + 64u * SampleFramesPerFrame * 4);
+  std::filesystem::remove_all(dir);
+}
+
+struct BadArguments {
+  const char* name;
+  std::vector<std::string> args;
+  const char* mentions;
+};
+
+class CaptureOptionErrors : public ::testing::TestWithParam<BadArguments> {};
+
+TEST_P(CaptureOptionErrors, AreRefusedWithAClearMessage) {
+  std::string error;
+  EXPECT_FALSE(ParseCaptureOptions(GetParam().args, error));
+  EXPECT_NE(error.find(GetParam().mentions), std::string::npos) << error;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, CaptureOptionErrors,
+    ::testing::Values(
+        BadArguments{"NoOut", {"--frames", "1-2"}, "--out"},
+        BadArguments{"UnknownKey", {"--out", "/tmp", "--keys", "10:Hyper"}, "unknown key"},
+        BadArguments{"ReversedRange", {"--out", "/tmp", "--frames", "9-3"}, "reversed"},
+        BadArguments{"FrameZero", {"--out", "/tmp", "--frames", "0-3"}, "count from 1"},
+        BadArguments{"NoEscape", {"--out", "/tmp", "--keys", "500:Z"}, "Escape"},
+        BadArguments{"Unwritable", {"--out", "/proc/invitro", "--frames", "1-2"}, "output folder"},
+        BadArguments{"Unknown", {"--out", "/tmp", "--fast"}, "unknown argument"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CaptureOptions, NamesKeysAsOnAUsKeyboard) {
+  EXPECT_EQ(KeyCodeByName("Escape"), 1);
+  EXPECT_EQ(KeyCodeByName("z"), 44);
+  EXPECT_EQ(KeyCodeByName("Return"), 28);
+  std::string error;
+  auto options = ParseCaptureOptions({"--out", "/tmp", "--keys", "1000-1002:Z,5000:Escape"}, error);
+  ASSERT_TRUE(options) << error;
+  ASSERT_EQ(options->keys.size(), 2u);
+  EXPECT_EQ(options->keys[0].keyCode, 44);
+  EXPECT_EQ(options->keys[0].firstFrame, 1000);
+  EXPECT_EQ(options->keys[0].lastFrame, 1002);
+  EXPECT_EQ(options->keys[1].lastFrame, 5000);
+}
+
+}  // namespace
+}  // namespace invitro::capture

@@ -1,0 +1,266 @@
+#include "tools/capture/capture.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+
+#include "intro/splash.h"
+#include "intro/startup.h"
+#include "platform/headless_backend.h"
+#include "platform/platform.h"
+#include "platform/virtual_sound_device.h"
+#include "tools/capture/frame_png.h"
+#include "tools/capture/wav_file.h"
+
+extern char** environ;
+
+namespace invitro::capture {
+namespace {
+
+constexpr int PauseAfterFrame = SplashFadeInFrames + SplashFadeOutFrames;  // 381
+constexpr int PauseFrames = CaptureFrameRate;                              // one second
+
+Stage StageOf(int frame, int& stageFrame) {
+  if (frame <= SplashFadeInFrames) {
+    stageFrame = frame;
+    return Stage::FadeIn;
+  }
+  if (frame <= PauseAfterFrame) {
+    stageFrame = frame - SplashFadeInFrames;
+    return Stage::FadeOut;
+  }
+  if (frame <= PauseAfterFrame + PauseFrames) {
+    stageFrame = frame - PauseAfterFrame;
+    return Stage::Pause;
+  }
+  stageFrame = frame - PauseAfterFrame - PauseFrames;
+  return Stage::Loop;
+}
+
+// The headless backend with the viewer's frame numbering on top: it numbers
+// presented frames, turns the pause after the splash into still frames, and
+// plays each frame's sound just before the next frame is shown.
+class CaptureBackend : public Backend {
+ public:
+  CaptureBackend(HeadlessBackend& inner, VirtualSoundDevice& sound, const CaptureRun& run,
+                 CaptureResult& result)
+      : inner_(inner), sound_(sound), run_(run), result_(result) {}
+
+  bool InitVideo() override { return inner_.InitVideo(); }
+  bool InitKeyboard() override { return inner_.InitKeyboard(); }
+  bool OpenWindow(int w, int h) override { return inner_.OpenWindow(w, h); }
+  bool OpenScreen(int w, int h) override { return inner_.OpenScreen(w, h); }
+  void Present(std::span<const Colour> backBuffer) override {
+    inner_.Present(backBuffer);
+    last_.assign(backBuffer.begin(), backBuffer.end());
+    Capture();
+  }
+  int NextWindowEvent(std::span<const Colour> backBuffer) override {
+    int event = inner_.NextWindowEvent(backBuffer);
+    if (event == WindowCloseEvent) PlayPendingSound();  // the last frame's sound, before the end
+    return event;
+  }
+  bool ReadKeys(KeySnapshot& keys) override { return inner_.ReadKeys(keys); }
+  std::uint32_t Milliseconds() override { return inner_.Milliseconds(); }
+  void Pause(int milliseconds) override {
+    inner_.Pause(milliseconds);
+    if (captured_ == 0) return;  // the pause before the window opens shows nothing
+    int stills = milliseconds * CaptureFrameRate / 1000;
+    for (int i = 0; i < stills && !stopped_; ++i) Capture();
+  }
+  void ShowMessageBox(const char* title, const char* text) override {
+    inner_.ShowMessageBox(title, text);
+  }
+  std::uint64_t RandomSeed() override { return inner_.RandomSeed(); }
+  bool CanDraw(DrawTarget target) override { return inner_.CanDraw(target); }
+  void CloseKeyboard() override { inner_.CloseKeyboard(); }
+  void CloseScreen() override { inner_.CloseScreen(); }
+  void CloseWindow() override { inner_.CloseWindow(); }
+
+  // After the program has ended: the last frame's sound, if it never came.
+  void Finish() {
+    if (pendingSound_) {
+      result_.sound.insert(result_.sound.end(), SampleFramesPerFrame * SoundChannels, 0);
+      pendingSound_ = false;
+    }
+  }
+
+ private:
+  void PlayPendingSound() {
+    if (!pendingSound_) return;
+    pendingSound_ = false;
+    if (!sound_.IsOpen()) {
+      result_.sound.insert(result_.sound.end(), SampleFramesPerFrame * SoundChannels, 0);
+      return;
+    }
+    std::size_t before = sound_.Played().size();
+    sound_.Advance(SampleFramesPerFrame);
+    const auto& played = sound_.Played();
+    result_.sound.insert(result_.sound.end(), played.begin() + static_cast<std::ptrdiff_t>(before),
+                         played.end());
+    sound_.ClearPlayed();
+  }
+
+  void Capture() {
+    PlayPendingSound();
+    int number = ++captured_;
+    int stageFrame = 0;
+    Stage stage = StageOf(number, stageFrame);
+    if (run_.onFrame) run_.onFrame({number, stage, stageFrame, last_});
+    result_.frames = number;
+    pendingSound_ = true;
+    if (run_.lastFrame && number >= *run_.lastFrame && !stopped_) {
+      stopped_ = true;
+      inner_.QueueWindowEvent(WindowCloseEvent);
+    }
+  }
+
+  HeadlessBackend& inner_;
+  VirtualSoundDevice& sound_;
+  const CaptureRun& run_;
+  CaptureResult& result_;
+  std::vector<Colour> last_ = std::vector<Colour>(ScreenWidth * ScreenHeight, 0);
+  int captured_ = 0;
+  bool pendingSound_ = false;
+  bool stopped_ = false;
+};
+
+// Capture frame numbers to the program's presented-frame numbers: the pause
+// frames have no program step, so a key held only then does nothing.
+void HoldKeys(HeadlessBackend& backend, const std::vector<KeyHold>& keys) {
+  for (const auto& k : keys) {
+    int first = k.firstFrame, last = std::min(k.lastFrame, PauseAfterFrame);
+    if (first <= last) backend.HoldKeyDuringFrames(k.keyCode, first, last);
+    first = std::max(k.firstFrame, PauseAfterFrame + PauseFrames + 1) - PauseFrames;
+    last = k.lastFrame - PauseFrames;
+    if (first <= last) backend.HoldKeyDuringFrames(k.keyCode, first, last);
+  }
+}
+
+class Progress {
+ public:
+  Progress(bool on, int total) : on_(on), total_(std::max(1, total)) {}
+  void Update(int frame) {
+    if (!on_ || (frame % 30 != 0 && frame != total_)) return;
+    int width = 40, done = std::min(width, frame * width / total_);
+    std::fprintf(stderr, "\r[%.*s%*s] frame %d/%d", done, "========================================",
+                 width - done, "", frame, total_);
+    std::fflush(stderr);
+  }
+  ~Progress() {
+    if (on_) std::fputc('\n', stderr);
+  }
+
+ private:
+  bool on_;
+  int total_;
+};
+
+int RunFfmpeg(const std::string& framePattern, int firstFrame, const std::string& wav,
+              const std::string& video) {
+  std::string start = std::to_string(firstFrame);
+  std::vector<std::string> args = {"ffmpeg", "-y", "-loglevel", "error", "-framerate", "60",
+                                   "-start_number", start, "-i", framePattern, "-i", wav,
+                                   "-c:v", "libx264", "-pix_fmt", "yuv420p", "-crf", "18",
+                                   "-c:a", "aac", "-b:a", "192k", "-shortest", video};
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  pid_t pid = 0;
+  if (posix_spawnp(&pid, "ffmpeg", nullptr, nullptr, argv.data(), environ) != 0) return -1;
+  int status = 0;
+  if (waitpid(pid, &status, 0) < 0) return -1;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+}  // namespace
+
+const char* StageName(Stage stage) {
+  switch (stage) {
+    case Stage::FadeIn: return "fade_in";
+    case Stage::FadeOut: return "fade_out";
+    case Stage::Pause: return "pause";
+    case Stage::Loop: return "loop";
+  }
+  return "";
+}
+
+CaptureResult RunCapture(const CaptureRun& run) {
+  CaptureResult result;
+  HeadlessBackend headless(run.seed);
+  VirtualSoundDevice sound;
+  HoldKeys(headless, run.keys);
+  CaptureBackend backend(headless, sound, run, result);
+  auto intro = std::make_unique<Intro>();
+  {
+    PlatformLayer platform(backend, sound);
+    StartUp(*intro, platform);
+  }
+  backend.Finish();
+  return result;
+}
+
+int CaptureToFiles(const CaptureOptions& options) {
+  namespace fs = std::filesystem;
+  const fs::path dir(options.outDir);
+  int first = options.frames ? options.frames->first : 1;
+  int total = options.frames ? options.frames->second : 0;
+  if (!options.frames) {
+    for (const auto& k : options.keys) {
+      if (k.keyCode == key::Escape) total = total ? std::min(total, k.firstFrame) : k.firstFrame;
+    }
+  }
+
+  std::FILE* csv = std::fopen((dir / "frames.csv").c_str(), "w");
+  if (!csv) {
+    std::fprintf(stderr, "invitro-capture: cannot write %s\n", (dir / "frames.csv").c_str());
+    return 1;
+  }
+  std::fprintf(csv, "frame,stage,stage_frame\n");
+  bool writeFailed = false;
+  char name[32];
+  Progress progress(options.progress, total);
+
+  CaptureRun run;
+  run.seed = options.seed;
+  run.keys = options.keys;
+  if (options.frames) run.lastFrame = options.frames->second;
+  run.onFrame = [&](const CapturedFrame& frame) {
+    progress.Update(frame.number);
+    if (frame.number < first || writeFailed) return;
+    std::snprintf(name, sizeof name, "frame-%06d.png", frame.number);
+    if (!WriteFramePng((dir / name).string(), frame.pixels, ScreenWidth, ScreenHeight)) {
+      std::fprintf(stderr, "invitro-capture: cannot write %s\n", (dir / name).c_str());
+      writeFailed = true;
+    }
+    std::fprintf(csv, "%d,%s,%d\n", frame.number, StageName(frame.stage), frame.stageFrame);
+  };
+  CaptureResult result = RunCapture(run);
+  if (std::fclose(csv) != 0) writeFailed = true;
+  if (writeFailed) return 1;
+
+  // The sound of the written frames only, aligned with the first of them.
+  std::size_t skip = static_cast<std::size_t>(first - 1) * SampleFramesPerFrame * SoundChannels;
+  std::span<const std::int16_t> sound(result.sound);
+  sound = sound.subspan(std::min(skip, sound.size()));
+  std::string wav = options.wavFile;
+  if (wav.empty() && !options.videoFile.empty()) wav = (dir / "capture.wav").string();
+  if (!wav.empty() && !WriteWav(wav, sound)) {
+    std::fprintf(stderr, "invitro-capture: cannot write %s\n", wav.c_str());
+    return 1;
+  }
+  if (!options.videoFile.empty()) {
+    int status = RunFfmpeg((dir / "frame-%06d.png").string(), first, wav, options.videoFile);
+    if (status != 0) {
+      std::fprintf(stderr, "invitro-capture: ffmpeg failed making %s\n", options.videoFile.c_str());
+      return 1;
+    }
+  }
+  return 0;
+}
+
+}  // namespace invitro::capture

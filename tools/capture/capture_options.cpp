@@ -1,0 +1,178 @@
+#include "tools/capture/capture_options.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <filesystem>
+#include <sstream>
+#include <utility>
+
+#include "platform/types.h"
+
+namespace invitro::capture {
+namespace {
+
+struct NamedKey {
+  const char* name;
+  int code;
+};
+
+// PC set-1 scan codes, named as on a US keyboard.
+constexpr NamedKey NamedKeys[] = {
+    {"ESCAPE", 1},  {"ESC", 1},     {"1", 2},       {"2", 3},       {"3", 4},
+    {"4", 5},       {"5", 6},       {"6", 7},       {"7", 8},       {"8", 9},
+    {"9", 10},      {"0", 11},      {"MINUS", 12},  {"EQUALS", 13}, {"BACKSPACE", 14},
+    {"TAB", 15},    {"Q", 16},      {"W", 17},      {"E", 18},      {"R", 19},
+    {"T", 20},      {"Y", 21},      {"U", 22},      {"I", 23},      {"O", 24},
+    {"P", 25},      {"RETURN", 28}, {"ENTER", 28},  {"LCTRL", 29},  {"A", 30},
+    {"S", 31},      {"D", 32},      {"F", 33},      {"G", 34},      {"H", 35},
+    {"J", 36},      {"K", 37},      {"L", 38},      {"LSHIFT", 42}, {"Z", 44},
+    {"X", 45},      {"C", 46},      {"V", 47},      {"B", 48},      {"N", 49},
+    {"M", 50},      {"RSHIFT", 54}, {"LALT", 56},   {"SPACE", 57},  {"F1", 59},
+    {"F2", 60},     {"F3", 61},     {"F4", 62},     {"F5", 63},     {"F6", 64},
+    {"F7", 65},     {"F8", 66},     {"F9", 67},     {"F10", 68},    {"F11", 87},
+    {"F12", 88},
+};
+
+std::optional<int> ParseNumber(std::string_view text) {
+  int value = 0;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec != std::errc() || end != text.data() + text.size() || value < 0) return std::nullopt;
+  return value;
+}
+
+// "A-B" or "A" (then B = A); frames count from 1.
+std::optional<std::pair<int, int>> ParseRange(std::string_view text, std::string& error) {
+  auto dash = text.find('-');
+  auto first = ParseNumber(text.substr(0, dash));
+  auto last = dash == std::string_view::npos ? first : ParseNumber(text.substr(dash + 1));
+  if (!first || !last || *first < 1) {
+    error = "not a frame range: '" + std::string(text) + "' (frames count from 1)";
+    return std::nullopt;
+  }
+  if (*last < *first) {
+    error = "reversed frame range: '" + std::string(text) + "'";
+    return std::nullopt;
+  }
+  return std::pair{*first, *last};
+}
+
+bool ParseKeys(const std::string& spec, std::vector<KeyHold>& keys, std::string& error) {
+  std::stringstream items(spec);
+  std::string item;
+  while (std::getline(items, item, ',')) {
+    auto colon = item.find(':');
+    if (colon == std::string::npos) {
+      error = "key hold needs FRAME[-FRAME]:KEY, got '" + item + "'";
+      return false;
+    }
+    auto range = ParseRange(std::string_view(item).substr(0, colon), error);
+    if (!range) return false;
+    std::string name = item.substr(colon + 1);
+    int code = KeyCodeByName(name);
+    if (code < 0) {
+      error = "unknown key name: '" + name + "'";
+      return false;
+    }
+    keys.push_back({code, range->first, range->second});
+  }
+  if (keys.empty()) {
+    error = "--keys needs at least one FRAME[-FRAME]:KEY";
+    return false;
+  }
+  return true;
+}
+
+bool WritableDirectory(const std::string& dir, std::string& error) {
+  std::error_code ec;
+  std::filesystem::create_directories(dir, ec);
+  if (ec || !std::filesystem::is_directory(dir)) {
+    error = "cannot create the output folder '" + dir + "'";
+    return false;
+  }
+  auto probe = std::filesystem::path(dir) / ".invitro-capture-probe";
+  if (FILE* f = std::fopen(probe.c_str(), "wb")) {
+    std::fclose(f);
+    std::filesystem::remove(probe, ec);
+    return true;
+  }
+  error = "the output folder '" + dir + "' is not writable";
+  return false;
+}
+
+}  // namespace
+
+int KeyCodeByName(const std::string& name) {
+  std::string upper = name;
+  std::transform(upper.begin(), upper.end(), upper.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+  for (const auto& key : NamedKeys) {
+    if (upper == key.name) return key.code;
+  }
+  return -1;
+}
+
+std::optional<CaptureOptions> ParseCaptureOptions(const std::vector<std::string>& args,
+                                                  std::string& error) {
+  CaptureOptions options;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    auto value = [&]() -> const std::string* {
+      if (i + 1 >= args.size()) {
+        error = arg + " needs a value";
+        return nullptr;
+      }
+      return &args[++i];
+    };
+    if (arg == "--out") {
+      auto v = value();
+      if (!v) return std::nullopt;
+      options.outDir = *v;
+    } else if (arg == "--frames") {
+      auto v = value();
+      if (!v) return std::nullopt;
+      options.frames = ParseRange(*v, error);
+      if (!options.frames) return std::nullopt;
+    } else if (arg == "--seed") {
+      auto v = value();
+      if (!v) return std::nullopt;
+      auto [end, ec] = std::from_chars(v->data(), v->data() + v->size(), options.seed);
+      if (ec != std::errc() || end != v->data() + v->size()) {
+        error = "not a seed: '" + *v + "'";
+        return std::nullopt;
+      }
+    } else if (arg == "--keys") {
+      auto v = value();
+      if (!v || !ParseKeys(*v, options.keys, error)) return std::nullopt;
+    } else if (arg == "--wav") {
+      auto v = value();
+      if (!v) return std::nullopt;
+      options.wavFile = *v;
+    } else if (arg == "--video") {
+      auto v = value();
+      if (!v) return std::nullopt;
+      options.videoFile = *v;
+    } else if (arg == "--quiet") {
+      options.progress = false;
+    } else {
+      error = "unknown argument: '" + arg + "'";
+      return std::nullopt;
+    }
+  }
+  if (options.outDir.empty()) {
+    error = "--out DIR is required";
+    return std::nullopt;
+  }
+  if (!options.frames) {
+    bool escape = std::any_of(options.keys.begin(), options.keys.end(),
+                              [](const KeyHold& k) { return k.keyCode == key::Escape; });
+    if (!escape) {
+      error = "without --frames the capture runs until Escape: hold Escape somewhere in --keys";
+      return std::nullopt;
+    }
+  }
+  if (!WritableDirectory(options.outDir, error)) return std::nullopt;
+  return options;
+}
+
+}  // namespace invitro::capture

@@ -1,0 +1,41 @@
+// The capture tool's command line.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace invitro::capture {
+
+struct KeyHold {
+  int keyCode;     // PC set-1 scan code
+  int firstFrame;  // capture frame numbers, both included
+  int lastFrame;
+};
+
+struct CaptureOptions {
+  std::string outDir;
+  std::optional<std::pair<int, int>> frames;  // FIRST-LAST; none: up to Escape
+  std::uint64_t seed = 1;
+  std::vector<KeyHold> keys;
+  std::string wavFile;
+  std::string videoFile;
+  bool progress = true;
+};
+
+// Parses the arguments (without the program name).  On a mistake returns
+// nullopt and sets `error` to a message for the user.
+std::optional<CaptureOptions> ParseCaptureOptions(const std::vector<std::string>& args,
+                                                  std::string& error);
+
+// The scan code of a key named as on a US keyboard ("Z", "Escape",
+// "Return", "Space", "F1", "7" ...), case-insensitive; -1 when unknown.
+int KeyCodeByName(const std::string& name);
+
+constexpr const char* CaptureUsage =
+    "usage: invitro-capture --out DIR [--frames FIRST-LAST] [--seed N] [--keys SPEC]\n"
+    "                       [--wav FILE] [--video FILE.mp4] [--quiet]\n"
+    "  SPEC: comma-separated FRAME[-FRAME]:KEY, e.g. 1000-1002:Z,5000:Escape\n";
+
+}  // namespace invitro::capture
