@@ -5,8 +5,8 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <functional>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -40,8 +40,10 @@ class HeadlessBackend : public Backend {
   void SetFocused(bool focused) { focused_ = focused; }
   // Events returned by the next NextWindowEvent calls, in order.
   void QueueWindowEvent(int code) { events_.push_back(code); }
-  // Queue a close request once `frame` frames have been presented.
-  void CloseAfterFrame(int frame) { closeAfterFrame_ = frame; }
+  // Queue a close request once `frame` frames have been presented (at once
+  // when that many already have been).  It is delivered once, after any
+  // events queued before it.
+  void CloseAfterFrame(int frame);
   // The virtual clock reads floor(presented * 1000 / frameRate) + every
   // Pause + every AdvanceClock, in milliseconds: exact, never a rounded 16
   // or 17 ms per frame.  The frame rate defaults to 60.
@@ -51,19 +53,31 @@ class HeadlessBackend : public Backend {
   void KeepFrames(bool keep) { keepFrames_ = keep; }
 
   // --- What the tests read ---
+  // Every Present counts (and moves the clock on), as a paced present would;
+  // its pixels are recorded and handed to the sink only while the screen is
+  // open, since otherwise nothing is there to show them.
   int PresentedFrames() const { return presented_; }
+  // Back buffers shown again for repaint requests; they are not frames.
+  int Repaints() const { return repaints_; }
   const std::vector<std::vector<Colour>>& Frames() const { return frames_; }
   const std::vector<Colour>& LastFrame() const { return lastFrame_; }
   const std::vector<MessageBox>& MessageBoxes() const { return boxes_; }
   std::int64_t ElapsedMilliseconds() const;
   std::int64_t PausedMilliseconds() const { return pausedMs_; }
   // Names of the backend calls in the order they happened ("InitVideo",
-  // "InitKeyboard", "OpenWindow", "OpenScreen", "CloseKeyboard", ...).
+  // "InitKeyboard", "OpenWindow", "OpenScreen", "Pause", "ShowMessageBox",
+  // "CloseKeyboard", "CloseScreen", "CloseWindow"), failed calls included.
+  // The per-frame calls (Present, NextWindowEvent, ReadKeys, Milliseconds,
+  // CanDraw) are not logged: a long capture would grow the log every frame.
   const std::vector<std::string>& Calls() const { return calls_; }
   bool WindowOpen() const { return windowOpen_; }
   bool ScreenOpen() const { return screenOpen_; }
+  bool KeyboardOpen() const { return keyboardOpen_; }
 
   // --- Backend ---
+  // As on the real machine: a window opens only once video is up, a screen
+  // only inside an open window, and keys read only while the keyboard is
+  // prepared, the window open and focused.
   bool InitVideo() override;
   bool InitKeyboard() override;
   bool OpenWindow(int width, int height) override;
@@ -89,16 +103,18 @@ class HeadlessBackend : public Backend {
   std::uint64_t seed_;
   bool failVideo_ = false, failKeyboard_ = false, failWindow_ = false, failScreen_ = false;
   bool focused_ = true;
+  bool videoUp_ = false, keyboardOpen_ = false;
   bool windowOpen_ = false, screenOpen_ = false;
   std::vector<DrawTarget> failingTargets_;
   KeySnapshot held_{};
   std::vector<HeldRange> heldRanges_;
-  std::vector<int> events_;
+  std::deque<int> events_;
   int closeAfterFrame_ = -1;
   int frameRate_ = 60;
   std::int64_t extraMs_ = 0;
   std::int64_t pausedMs_ = 0;
   int presented_ = 0;
+  int repaints_ = 0;
   bool keepFrames_ = false;
   std::vector<std::vector<Colour>> frames_;
   std::vector<Colour> lastFrame_;

@@ -1,0 +1,400 @@
+// The real machine.  SDL owns the window, the renderer and the keyboard
+// state; this file keeps the presents at the display's pace.
+#include "platform/sdl_backend.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <random>
+#include <string_view>
+#include <thread>
+#include <utility>
+
+namespace invitro {
+namespace {
+
+// SDL's scancodes (USB usage ids) and their PC set-1 codes: the main block,
+// the function keys and the keypad.  Keys that set 1 only reaches through the
+// 0xE0 prefix (arrows, right Ctrl and Alt, keypad Enter) have no code below
+// 128 of their own and are left out.
+constexpr std::pair<SDL_Scancode, int> KeyCodes[] = {
+    {SDL_SCANCODE_ESCAPE, 1},       {SDL_SCANCODE_1, 2},           {SDL_SCANCODE_2, 3},
+    {SDL_SCANCODE_3, 4},            {SDL_SCANCODE_4, 5},           {SDL_SCANCODE_5, 6},
+    {SDL_SCANCODE_6, 7},            {SDL_SCANCODE_7, 8},           {SDL_SCANCODE_8, 9},
+    {SDL_SCANCODE_9, 10},           {SDL_SCANCODE_0, 11},          {SDL_SCANCODE_MINUS, 12},
+    {SDL_SCANCODE_EQUALS, 13},      {SDL_SCANCODE_BACKSPACE, 14},  {SDL_SCANCODE_TAB, 15},
+    {SDL_SCANCODE_Q, 16},           {SDL_SCANCODE_W, 17},          {SDL_SCANCODE_E, 18},
+    {SDL_SCANCODE_R, 19},           {SDL_SCANCODE_T, 20},          {SDL_SCANCODE_Y, 21},
+    {SDL_SCANCODE_U, 22},           {SDL_SCANCODE_I, 23},          {SDL_SCANCODE_O, 24},
+    {SDL_SCANCODE_P, 25},           {SDL_SCANCODE_LEFTBRACKET, 26}, {SDL_SCANCODE_RIGHTBRACKET, 27},
+    {SDL_SCANCODE_RETURN, 28},      {SDL_SCANCODE_LCTRL, 29},      {SDL_SCANCODE_A, 30},
+    {SDL_SCANCODE_S, 31},           {SDL_SCANCODE_D, 32},          {SDL_SCANCODE_F, 33},
+    {SDL_SCANCODE_G, 34},           {SDL_SCANCODE_H, 35},          {SDL_SCANCODE_J, 36},
+    {SDL_SCANCODE_K, 37},           {SDL_SCANCODE_L, 38},          {SDL_SCANCODE_SEMICOLON, 39},
+    {SDL_SCANCODE_APOSTROPHE, 40},  {SDL_SCANCODE_GRAVE, 41},      {SDL_SCANCODE_LSHIFT, 42},
+    {SDL_SCANCODE_BACKSLASH, 43},   {SDL_SCANCODE_Z, 44},          {SDL_SCANCODE_X, 45},
+    {SDL_SCANCODE_C, 46},           {SDL_SCANCODE_V, 47},          {SDL_SCANCODE_B, 48},
+    {SDL_SCANCODE_N, 49},           {SDL_SCANCODE_M, 50},          {SDL_SCANCODE_COMMA, 51},
+    {SDL_SCANCODE_PERIOD, 52},      {SDL_SCANCODE_SLASH, 53},      {SDL_SCANCODE_RSHIFT, 54},
+    {SDL_SCANCODE_KP_MULTIPLY, 55}, {SDL_SCANCODE_LALT, 56},       {SDL_SCANCODE_SPACE, 57},
+    {SDL_SCANCODE_CAPSLOCK, 58},    {SDL_SCANCODE_F1, 59},         {SDL_SCANCODE_F2, 60},
+    {SDL_SCANCODE_F3, 61},          {SDL_SCANCODE_F4, 62},         {SDL_SCANCODE_F5, 63},
+    {SDL_SCANCODE_F6, 64},          {SDL_SCANCODE_F7, 65},         {SDL_SCANCODE_F8, 66},
+    {SDL_SCANCODE_F9, 67},          {SDL_SCANCODE_F10, 68},        {SDL_SCANCODE_NUMLOCKCLEAR, 69},
+    {SDL_SCANCODE_SCROLLLOCK, 70},  {SDL_SCANCODE_KP_7, 71},       {SDL_SCANCODE_KP_8, 72},
+    {SDL_SCANCODE_KP_9, 73},        {SDL_SCANCODE_KP_MINUS, 74},   {SDL_SCANCODE_KP_4, 75},
+    {SDL_SCANCODE_KP_5, 76},        {SDL_SCANCODE_KP_6, 77},       {SDL_SCANCODE_KP_PLUS, 78},
+    {SDL_SCANCODE_KP_1, 79},        {SDL_SCANCODE_KP_2, 80},       {SDL_SCANCODE_KP_3, 81},
+    {SDL_SCANCODE_KP_0, 82},        {SDL_SCANCODE_KP_PERIOD, 83},  {SDL_SCANCODE_NONUSBACKSLASH, 86},
+    {SDL_SCANCODE_F11, 87},         {SDL_SCANCODE_F12, 88},
+};
+
+// SDL falls back to a driver that shows nothing when there is no display;
+// such a driver only counts when the user asked for it by name.
+bool DriverShowsNothing(std::string_view driver) {
+  return driver == "offscreen" || driver == "dummy";
+}
+
+bool DriverChosenByUser(std::string_view driver) {
+  const char* chosen = std::getenv("SDL_VIDEODRIVER");
+  if (chosen == nullptr) {
+    return false;
+  }
+  std::string_view list(chosen);
+  while (!list.empty()) {
+    const std::size_t comma = list.find(',');
+    std::string_view name = list.substr(0, comma);
+    const bool same = name.size() == driver.size() &&
+                      std::equal(name.begin(), name.end(), driver.begin(), [](char a, char b) {
+                        return std::tolower(static_cast<unsigned char>(a)) ==
+                               std::tolower(static_cast<unsigned char>(b));
+                      });
+    if (same) {
+      return true;
+    }
+    list = comma == std::string_view::npos ? std::string_view() : list.substr(comma + 1);
+  }
+  return false;
+}
+
+// Presents are checked in runs of this many while the display is trusted to
+// wait for the vertical blank.
+constexpr int ProbeRun = 60;
+
+}  // namespace
+
+SdlBackend::~SdlBackend() {
+  CloseScreen();
+  CloseWindow();
+  if (videoUp_) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    videoUp_ = false;
+  }
+}
+
+bool SdlBackend::InitVideo() {
+  if (videoUp_) {
+    return true;
+  }
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    return false;
+  }
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const bool visible = driver != nullptr &&
+                       (!DriverShowsNothing(driver) || DriverChosenByUser(driver));
+  if (!visible || SDL_GetNumVideoDisplays() < 1) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return false;
+  }
+  videoUp_ = true;
+  return true;
+}
+
+bool SdlBackend::InitKeyboard() {
+  keyboardUp_ = videoUp_;
+  return keyboardUp_;
+}
+
+bool SdlBackend::OpenWindow(int width, int height) {
+  if (!videoUp_ || width <= 0 || height <= 0) {
+    return false;
+  }
+  CloseWindow();
+  SDL_Rect display{0, 0, width, height};
+  if (SDL_GetDisplayBounds(0, &display) != 0) {
+    display = SDL_Rect{0, 0, width, height};
+  }
+  const int left = display.x + (display.w - std::min(display.w, width)) / 2;
+  const int top = display.y + (display.h - std::min(display.h, height)) / 2;
+  window_ = SDL_CreateWindow("", left, top, width, height, SDL_WINDOW_BORDERLESS | SDL_WINDOW_SHOWN);
+  if (window_ == nullptr) {
+    return false;
+  }
+  SDL_SetWindowPosition(window_, left, top);
+  SDL_RaiseWindow(window_);
+  SDL_SetWindowInputFocus(window_);
+  SDL_ShowCursor(SDL_ENABLE);
+  return true;
+}
+
+bool SdlBackend::OpenScreen(int width, int height) {
+  if (window_ == nullptr || width <= 0 || height <= 0) {
+    return false;
+  }
+  DestroyScreenObjects();
+  screenWidth_ = width;
+  screenHeight_ = height;
+  SDL_DisplayMode mode{};
+  const int display = std::max(0, SDL_GetWindowDisplayIndex(window_));
+  const bool rateKnown = SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0;
+  refreshRate_ = rateKnown ? mode.refresh_rate : 60;
+  pacesItself_ = !rateKnown;
+  if (!CreateRenderer() || !CreateTexture()) {
+    DestroyScreenObjects();
+    return false;
+  }
+  nextDeadline_ = Clock::now();
+  probedPresents_ = 0;
+  return true;
+}
+
+bool SdlBackend::CreateRenderer() {
+  const Uint32 vsync = pacesItself_ ? 0u : static_cast<Uint32>(SDL_RENDERER_PRESENTVSYNC);
+  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | vsync);
+  if (renderer_ == nullptr) {
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | vsync);
+  }
+  if (renderer_ == nullptr) {
+    return false;
+  }
+  if (!pacesItself_) {
+    // SDL may report vsync and yet only sleep in its place (a GL context
+    // whose swap interval could not be set): then the pacing is ours.
+    SDL_RendererInfo info{};
+    bool waits = SDL_GetRendererInfo(renderer_, &info) == 0 &&
+                 (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    if (waits && info.name != nullptr && std::strncmp(info.name, "opengl", 6) == 0) {
+      waits = SDL_GL_GetSwapInterval() != 0;
+    }
+    if (!waits) {
+      pacesItself_ = true;
+      SDL_RenderSetVSync(renderer_, 0);
+    }
+  }
+  return true;
+}
+
+bool SdlBackend::CreateTexture() {
+  texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_XBGR8888, SDL_TEXTUREACCESS_STREAMING,
+                               screenWidth_, screenHeight_);
+  return texture_ != nullptr;
+}
+
+void SdlBackend::DestroyScreenObjects() {
+  if (texture_ != nullptr) {
+    SDL_DestroyTexture(texture_);
+    texture_ = nullptr;
+  }
+  if (renderer_ != nullptr) {
+    SDL_DestroyRenderer(renderer_);
+    renderer_ = nullptr;
+  }
+}
+
+void SdlBackend::RecoverLostScreen() {
+  if (deviceLost_ && window_ != nullptr) {
+    DestroyScreenObjects();
+    if (CreateRenderer() && CreateTexture()) {
+      deviceLost_ = false;
+      texturesLost_ = false;
+      ++rendererRebuilds_;
+    } else {
+      DestroyScreenObjects();  // tried again at the next present
+    }
+  } else if (texturesLost_ && renderer_ != nullptr) {
+    if (texture_ != nullptr) {
+      SDL_DestroyTexture(texture_);
+      texture_ = nullptr;
+    }
+    texturesLost_ = !CreateTexture();
+  }
+}
+
+void SdlBackend::Present(std::span<const Colour> backBuffer) { Show(backBuffer, true); }
+
+void SdlBackend::Show(std::span<const Colour> backBuffer, bool paced) {
+  if (deviceLost_ || texturesLost_) {
+    RecoverLostScreen();
+  }
+  if (renderer_ == nullptr || texture_ == nullptr) {
+    // Nothing to show on, but the frame still takes its time.
+    if (paced && screenWidth_ > 0) {
+      WaitForNextFrame();
+    }
+    return;
+  }
+  const auto pixels = static_cast<std::size_t>(screenWidth_) * static_cast<std::size_t>(screenHeight_);
+  if (backBuffer.size() >= pixels) {
+    SDL_UpdateTexture(texture_, nullptr, backBuffer.data(),
+                      screenWidth_ * static_cast<int>(sizeof(Colour)));
+  }
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  const SDL_Rect whole{0, 0, screenWidth_, screenHeight_};
+  if (SDL_RenderCopy(renderer_, texture_, nullptr, &whole) != 0) {
+    texturesLost_ = true;
+  }
+  if (paced && pacesItself_) {
+    WaitForNextFrame();
+  }
+  SDL_RenderPresent(renderer_);
+  if (paced && !pacesItself_) {
+    CheckDisplayWaits(Clock::now());
+  }
+}
+
+void SdlBackend::WaitForNextFrame() {
+  const auto period = std::chrono::nanoseconds(1'000'000'000LL / std::max(1, refreshRate_));
+  const auto now = Clock::now();
+  nextDeadline_ += period;
+  if (nextDeadline_ + period < now) {
+    nextDeadline_ = now;  // far behind: start a new beat rather than rush to catch up
+  } else if (nextDeadline_ > now) {
+    std::this_thread::sleep_until(nextDeadline_);
+  }
+}
+
+void SdlBackend::CheckDisplayWaits(Clock::time_point presentedAt) {
+  // A display that claims to wait for the vertical blank but lets a run of
+  // presents through faster than its refresh rate is not trusted any more.
+  if (probedPresents_ == 0) {
+    probeStart_ = presentedAt;
+  }
+  if (++probedPresents_ <= ProbeRun) {
+    return;
+  }
+  const auto took = presentedAt - probeStart_;
+  const auto expected = std::chrono::nanoseconds(1'000'000'000LL * ProbeRun / std::max(1, refreshRate_));
+  if (took * 10 < expected * 9) {
+    pacesItself_ = true;
+    SDL_RenderSetVSync(renderer_, 0);
+    nextDeadline_ = presentedAt;
+  }
+  probedPresents_ = 0;
+}
+
+int SdlBackend::NextWindowEvent(std::span<const Colour> backBuffer) {
+  if (!videoUp_) {
+    return NoWindowEvent;
+  }
+  SDL_Event event;
+  if (SDL_PollEvent(&event) == 0) {
+    return NoWindowEvent;
+  }
+  switch (event.type) {
+    case SDL_QUIT:
+      return WindowCloseEvent;
+    case SDL_RENDER_TARGETS_RESET:
+      texturesLost_ = true;
+      return WindowOtherEvent;
+    case SDL_RENDER_DEVICE_RESET:
+      deviceLost_ = true;
+      return WindowOtherEvent;
+    case SDL_WINDOWEVENT:
+      if (window_ == nullptr || event.window.windowID != SDL_GetWindowID(window_)) {
+        return WindowOtherEvent;
+      }
+      switch (event.window.event) {
+        case SDL_WINDOWEVENT_CLOSE:
+          return WindowCloseEvent;
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_RESIZED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+          Show(backBuffer, false);
+          return WindowRepaintEvent;
+        default:
+          return WindowOtherEvent;
+      }
+    default:
+      return WindowOtherEvent;
+  }
+}
+
+bool SdlBackend::ReadKeys(KeySnapshot& keys) {
+  keys.fill(false);
+  if (!keyboardUp_ || window_ == nullptr) {
+    return false;
+  }
+  // Key state only moves on when events are pumped; the pumped events stay
+  // queued for NextWindowEvent, the close request among them.
+  SDL_PumpEvents();
+  if (SDL_GetKeyboardFocus() != window_) {
+    return false;
+  }
+  int count = 0;
+  const Uint8* state = SDL_GetKeyboardState(&count);
+  if (state == nullptr) {
+    return false;
+  }
+  for (const auto& [scancode, code] : KeyCodes) {
+    if (scancode < count && state[scancode] != 0) {
+      keys[static_cast<std::size_t>(code)] = true;
+    }
+  }
+  return true;
+}
+
+std::uint32_t SdlBackend::Milliseconds() { return static_cast<std::uint32_t>(SDL_GetTicks64()); }
+
+void SdlBackend::Pause(int milliseconds) {
+  if (milliseconds > 0) {
+    SDL_Delay(static_cast<Uint32>(milliseconds));
+  }
+}
+
+void SdlBackend::ShowMessageBox(const char* title, const char* text) {
+  const char* shownTitle = title != nullptr ? title : "";
+  const char* shownText = text != nullptr ? text : "";
+  if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, shownTitle, shownText, nullptr) != 0) {
+    std::fprintf(stderr, "%s: %s\n", shownTitle, shownText);
+    std::fflush(stderr);
+  }
+}
+
+std::uint64_t SdlBackend::RandomSeed() {
+  std::uint64_t seed = 0;
+  try {
+    std::random_device device;
+    seed = static_cast<std::uint64_t>(device()) << 32 | static_cast<std::uint64_t>(device());
+  } catch (...) {
+    // No entropy source: the clock alone still differs from run to run.
+  }
+  const auto ticks = static_cast<std::uint64_t>(Clock::now().time_since_epoch().count());
+  return seed ^ (ticks * 0x9E3779B97F4A7C15ULL);
+}
+
+void SdlBackend::CloseKeyboard() { keyboardUp_ = false; }
+
+void SdlBackend::CloseScreen() {
+  DestroyScreenObjects();
+  screenWidth_ = 0;
+  screenHeight_ = 0;
+  deviceLost_ = false;
+  texturesLost_ = false;
+}
+
+void SdlBackend::CloseWindow() {
+  CloseScreen();
+  if (window_ != nullptr) {
+    SDL_DestroyWindow(window_);
+    window_ = nullptr;
+  }
+}
+
+}  // namespace invitro
