@@ -1,7 +1,13 @@
 // Song slots: tracker modules played through libmodplug into one ring per
 // slot, each playing slot refilled by a background renderer thread.
+//
+// A slot's ring holds 204800 bytes of 44100 Hz signed 16-bit stereo, played
+// in a loop by the sound device from the slot's play cursor.  PlayModule
+// renders the first half on the caller's thread; the renderer refills the
+// half the cursor has left, one whole half at a time.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -9,6 +15,12 @@
 #include "platform/sound_device.h"
 
 namespace invitro {
+
+class VirtualSoundDevice;
+
+constexpr int SongRingBytes = 204800;
+constexpr int SongHalfBytes = SongRingBytes / 2;
+constexpr int SongBytesPerFrame = 4;
 
 class SongSlots {
  public:
@@ -27,6 +39,41 @@ class SongSlots {
   int SetModuleOrderPosition(int slot, int position);
   // Stops and frees every slot, then closes the sound device.
   void Close();
+
+  // Offline capture: no renderer threads; instead the refill rule runs on
+  // the device's thread between the steps of every VirtualSoundDevice
+  // Advance, so a capture is the same bit for bit on every run.
+  void DriveRefillsFrom(VirtualSoundDevice& device);
+  // Runs the refill rule once for every playing slot (what a renderer does
+  // after each of its waits).  Used by DriveRefillsFrom.
+  void RefillDueHalves();
+
+  // Inspection, for tests and tools.  -1 / false / 0 for an empty or
+  // unknown slot.
+  int SlotCount() const;
+  bool HoldsModule(int slot) const;
+  bool IsPlaying(int slot) const;
+  bool IsRendering(int slot) const;
+  bool StreamPlaying(int slot) const;
+  int PlayCursor(int slot) const;         // byte offset in the ring
+  int CurrentOrder(int slot) const;       // the player's order (ahead of what is heard)
+  int CurrentRow(int slot) const;
+  int CurrentSpeed(int slot) const;
+  int CurrentTempo(int slot) const;
+  int RefillCount(int slot) const;        // halves rendered by the refill rule since PlayModule
+  // Copies the slot's ring (SongRingBytes / 2 samples) into out.
+  bool CopyRing(int slot, std::span<std::int16_t> out) const;
+
+  // Sets the player's settings again.  This also clears the player's
+  // shared noise-reduction memory, so two renders that each follow a call
+  // start from the same mixer state (libmodplug's globals otherwise carry
+  // over from whatever was rendered before).  For tests comparing renders.
+  static void ReapplyPlayerSettings();
+
+  // The stack the renderer threads ask for, and the size that the last
+  // renderer found in force (read with pthread_getattr_np); 0 before any.
+  static std::size_t RendererStackBytes();
+  static std::size_t LastRendererStackInForce();
 
  private:
   struct State;

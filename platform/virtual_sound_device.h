@@ -12,6 +12,12 @@ namespace invitro {
 
 class VirtualSoundDevice : public SoundDevice {
  public:
+  // Called on the advancing thread, outside the device lock, before each
+  // step of an Advance (the song slots run their refill rule there).
+  using StepHook = void (*)(void* context);
+  // The longest step an Advance takes in one pull: half a song ring.
+  static constexpr int MaxStepFrames = 25600;
+
   void FailOpen(bool fail = true) { failOpen_ = fail; }
 
   bool Open(Source source, void* context) override;
@@ -20,8 +26,11 @@ class VirtualSoundDevice : public SoundDevice {
   void Close() override;
   bool IsOpen() const { return open_; }
 
-  // Plays `frames` sample frames: pulls them from the source and appends
-  // them (interleaved stereo) to Played().
+  void SetStepHook(StepHook hook, void* context);
+
+  // Plays `frames` sample frames: pulls them from the source, in steps of at
+  // most MaxStepFrames with the step hook before each, and appends them
+  // (interleaved stereo) to Played().  Nothing happens while closed.
   void Advance(int frames);
   const std::vector<std::int16_t>& Played() const { return played_; }
   void ClearPlayed() { played_.clear(); }
@@ -31,6 +40,8 @@ class VirtualSoundDevice : public SoundDevice {
   bool open_ = false;
   Source source_ = nullptr;
   void* context_ = nullptr;
+  StepHook hook_ = nullptr;
+  void* hookContext_ = nullptr;
   std::mutex mutex_;
   std::vector<std::int16_t> played_;
 };

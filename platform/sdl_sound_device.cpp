@@ -1,0 +1,57 @@
+#include "platform/sdl_sound_device.h"
+
+#include <SDL.h>
+
+namespace invitro {
+
+SdlSoundDevice::~SdlSoundDevice() { Close(); }
+
+bool SdlSoundDevice::Open(Source source, void* context) {
+  if (device_ != 0) return true;
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+  source_ = source;
+  context_ = context;
+  SDL_AudioSpec wanted{};
+  wanted.freq = SoundRate;
+  wanted.format = AUDIO_S16SYS;
+  wanted.channels = SoundChannels;
+  wanted.samples = 1024;
+  wanted.callback = &SdlSoundDevice::Callback;
+  wanted.userdata = this;
+  // No changes allowed: SDL converts to whatever the hardware wants.
+  SDL_AudioSpec obtained{};
+  device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
+  if (device_ == 0) {
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    source_ = nullptr;
+    context_ = nullptr;
+    return false;
+  }
+  SDL_PauseAudioDevice(device_, 0);
+  return true;
+}
+
+void SdlSoundDevice::Callback(void* self, std::uint8_t* stream, int length) {
+  auto* device = static_cast<SdlSoundDevice*>(self);
+  const int frames = length / static_cast<int>(SoundChannels * sizeof(std::int16_t));
+  device->source_(device->context_, reinterpret_cast<std::int16_t*>(stream), frames);
+}
+
+void SdlSoundDevice::Lock() {
+  if (device_ != 0) SDL_LockAudioDevice(device_);
+}
+
+void SdlSoundDevice::Unlock() {
+  if (device_ != 0) SDL_UnlockAudioDevice(device_);
+}
+
+void SdlSoundDevice::Close() {
+  if (device_ == 0) return;
+  SDL_CloseAudioDevice(device_);
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  device_ = 0;
+  source_ = nullptr;
+  context_ = nullptr;
+}
+
+}  // namespace invitro

@@ -1,0 +1,31 @@
+// The real sound output through SDL2's audio device: 44100 Hz, signed
+// 16-bit, stereo, pulled by SDL's callback thread.  SDL keeps it playing
+// while the window is in the background.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/sound_device.h"
+
+namespace invitro {
+
+class SdlSoundDevice : public SoundDevice {
+ public:
+  SdlSoundDevice() = default;
+  ~SdlSoundDevice() override;
+  SdlSoundDevice(const SdlSoundDevice&) = delete;
+  SdlSoundDevice& operator=(const SdlSoundDevice&) = delete;
+
+  bool Open(Source source, void* context) override;
+  void Lock() override;
+  void Unlock() override;
+  void Close() override;
+
+ private:
+  static void Callback(void* self, std::uint8_t* stream, int length);
+  Source source_ = nullptr;
+  void* context_ = nullptr;
+  std::uint32_t device_ = 0;
+};
+
+}  // namespace invitro
