@@ -6,6 +6,7 @@
 // pixel array; ids that hold nothing make an operation do nothing.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <span>
@@ -22,6 +23,8 @@ constexpr int ScreenHeight = 480;
 // Largest width or height a sprite or image may have; larger requests fail
 // instead of trying to allocate gigabytes.
 constexpr int MaxObjectSide = 16384;
+// Largest pixel count (width * height) of one sprite or image: 64 MB.
+constexpr std::int64_t MaxObjectPixels = std::int64_t{1} << 24;
 
 struct Sprite {
   int pixelWidth = 0;
@@ -97,6 +100,7 @@ class Raster {
   };
   Surface CurrentSurface();
   Colour GradientColourAt(int x, int y) const;
+  void ResetBlockState();
 
   std::vector<Colour> backBuffer_;
   std::map<int, Sprite> sprites_;
@@ -109,6 +113,8 @@ class Raster {
   Colour backColour_ = 0;
   std::vector<GradientStop> stops_;  // added stops, sorted by position
   int gradientX1_ = 0, gradientY1_ = 0, gradientX2_ = 0, gradientY2_ = 0;
+  // Source column of each visible screen column of the sprite being drawn.
+  std::array<int, ScreenWidth> sourceColumns_{};
 };
 
 }  // namespace invitro

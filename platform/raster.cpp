@@ -1,0 +1,642 @@
+// The raster: every pixel the intro draws passes through here.
+//
+// Choices made here, beyond what the callers rely on:
+// - Colours are stored as 24-bit values; a value's top byte is dropped on
+//   every write, so a stored pixel is black exactly when its colour is.
+// - Blending rounds to the nearest integer: channel = (sprite * a +
+//   back * (255 - a) + 127) / 255 with a = intensity clamped to 0..255.  The
+//   exact quotient never ends in one half (255 is odd), so there is no tie
+//   rule; a = 0 keeps the back buffer, a = 255 gives the sprite's colour.
+// - Scaling samples at pixel centres: displayed column d of a clip w pixels
+//   wide shown d_w wide reads clip column (2d + 1) * w / (2 d_w), rounded
+//   down; rows likewise.  At integer enlargements this is plain repetition.
+// - Lines step along their longer axis; at step i the shorter axis has moved
+//   by i * minor / major rounded to nearest, halves away from the start.
+// - A gradient that is not horizontal projects each pixel onto the vector
+//   from its start to its end; a gradient with equal end points is position 0
+//   everywhere.  Gradient fills work on every target.
+// - Failed creation (bad size) leaves the id empty, since creating under an
+//   id in use frees the old object first.  A copy whose source is missing
+//   leaves the new id as it was.
+#include "platform/raster.h"
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+#include <utility>
+
+namespace invitro {
+
+namespace {
+
+constexpr Colour ColourMask = 0x00FFFFFF;
+
+bool SizeAllowed(int width, int height) {
+  if (width <= 0 || height <= 0 || width > MaxObjectSide || height > MaxObjectSide) {
+    return false;
+  }
+  return static_cast<std::int64_t>(width) * height <= MaxObjectPixels;
+}
+
+// Blends two packed colours: the red and blue channels travel together in one
+// word, green in another; each 16-bit field holds at most 255 * 255 + 127.
+inline Colour Blend(Colour sprite, Colour back, std::uint32_t a) {
+  const std::uint32_t na = 255 - a;
+  std::uint32_t rb = (sprite & 0xFF00FF) * a + (back & 0xFF00FF) * na + 0x7F007F;
+  std::uint32_t g = (sprite & 0x00FF00) * a + (back & 0x00FF00) * na + 0x007F00;
+  // v / 255 == (v + 1 + (v >> 8)) >> 8 for every v below 65535.
+  rb = ((rb + 0x10001 + ((rb >> 8) & 0xFF00FF)) >> 8) & 0xFF00FF;
+  g >>= 8;  // green as a plain number, 0 .. 65152
+  g = ((g + 1 + (g >> 8)) >> 8) & 0xFF;
+  return rb | (g << 8);
+}
+
+// Integer floor division for a positive divisor.
+inline std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {
+  std::int64_t q = a / b;
+  if ((a % b != 0) && (a < 0)) {
+    --q;
+  }
+  return q;
+}
+
+__extension__ typedef __int128 Wide;
+
+// How far a line has moved along its shorter axis after i steps along the
+// longer one: i * minor / major rounded to nearest, halves up.
+inline std::int64_t MinorOffset(std::int64_t i, std::int64_t minor, std::int64_t major) {
+  const Wide num = static_cast<Wide>(2) * i * minor + major;
+  return static_cast<std::int64_t>(num / (static_cast<Wide>(2) * major));
+}
+
+}  // namespace
+
+Raster::Raster() : backBuffer_(static_cast<std::size_t>(ScreenWidth) * ScreenHeight, 0) {
+  stops_.reserve(16);
+}
+
+Colour Raster::ScreenPixel(int x, int y) const {
+  if (x < 0 || y < 0 || x >= ScreenWidth || y >= ScreenHeight) {
+    return 0;
+  }
+  return backBuffer_[static_cast<std::size_t>(y) * ScreenWidth + x];
+}
+
+void Raster::FillScreen(Colour colour) {
+  std::fill(backBuffer_.begin(), backBuffer_.end(), colour & ColourMask);
+}
+
+// ---------------------------------------------------------------- sprites
+
+bool Raster::NewSprite(int id, int width, int height) {
+  sprites_.erase(id);
+  if (!SizeAllowed(width, height)) {
+    return false;
+  }
+  Sprite& s = sprites_[id];
+  s.pixelWidth = width;
+  s.pixelHeight = height;
+  s.pixels.assign(static_cast<std::size_t>(width) * height, TransparentColour);
+  s.clipX = s.clipY = 0;
+  s.clipWidth = s.displayWidth = width;
+  s.clipHeight = s.displayHeight = height;
+  return true;
+}
+
+bool Raster::SetSpritePicture(int id, Picture picture) {
+  sprites_.erase(id);
+  if (!SizeAllowed(picture.width, picture.height) ||
+      picture.pixels.size() != static_cast<std::size_t>(picture.width) * picture.height) {
+    return false;
+  }
+  Sprite& s = sprites_[id];
+  s.pixelWidth = picture.width;
+  s.pixelHeight = picture.height;
+  s.pixels = std::move(picture.pixels);
+  for (Colour& c : s.pixels) {
+    c &= ColourMask;
+  }
+  s.clipX = s.clipY = 0;
+  s.clipWidth = s.displayWidth = s.pixelWidth;
+  s.clipHeight = s.displayHeight = s.pixelHeight;
+  return true;
+}
+
+bool Raster::DrawSprite(int id, int x, int y, int intensity) {
+  if (blockOpen_) {
+    return false;
+  }
+  const auto it = sprites_.find(id);
+  if (it == sprites_.end()) {
+    return false;
+  }
+  const Sprite& s = it->second;
+  const std::uint32_t a = static_cast<std::uint32_t>(std::clamp(intensity, 0, 255));
+  if (a == 0 || s.clipWidth <= 0 || s.clipHeight <= 0 || s.displayWidth <= 0 ||
+      s.displayHeight <= 0) {
+    return true;
+  }
+  // The part of the displayed rectangle that lies on the screen, in
+  // displayed coordinates relative to (x, y).
+  const std::int64_t left = std::max<std::int64_t>(0, -static_cast<std::int64_t>(x));
+  const std::int64_t top = std::max<std::int64_t>(0, -static_cast<std::int64_t>(y));
+  const std::int64_t right =
+      std::min<std::int64_t>(s.displayWidth, static_cast<std::int64_t>(ScreenWidth) - x);
+  const std::int64_t bottom =
+      std::min<std::int64_t>(s.displayHeight, static_cast<std::int64_t>(ScreenHeight) - y);
+  if (left >= right || top >= bottom) {
+    return true;
+  }
+  const int columns = static_cast<int>(right - left);  // at most ScreenWidth
+  const std::int64_t cw = s.clipWidth, dw = s.displayWidth;
+  for (int c = 0; c < columns; ++c) {
+    const std::int64_t d = left + c;
+    sourceColumns_[static_cast<std::size_t>(c)] =
+        s.clipX + static_cast<int>((2 * d + 1) * cw / (2 * dw));
+  }
+  const std::int64_t ch = s.clipHeight, dh = s.displayHeight;
+  const int screenX = static_cast<int>(x + left);
+  for (std::int64_t d = top; d < bottom; ++d) {
+    const int sourceRow = s.clipY + static_cast<int>((2 * d + 1) * ch / (2 * dh));
+    const Colour* src = s.pixels.data() + static_cast<std::size_t>(sourceRow) * s.pixelWidth;
+    Colour* dst = backBuffer_.data() + static_cast<std::size_t>(y + d) * ScreenWidth + screenX;
+    if (a == 255) {
+      for (int c = 0; c < columns; ++c) {
+        const Colour p = src[sourceColumns_[static_cast<std::size_t>(c)]];
+        if (p != TransparentColour) {
+          dst[c] = p;
+        }
+      }
+    } else {
+      for (int c = 0; c < columns; ++c) {
+        const Colour p = src[sourceColumns_[static_cast<std::size_t>(c)]];
+        if (p != TransparentColour) {
+          dst[c] = Blend(p, dst[c], a);
+        }
+      }
+    }
+  }
+  return true;
+}
+
+bool Raster::SetSpriteClip(int id, int x, int y, int width, int height) {
+  const auto it = sprites_.find(id);
+  if (it == sprites_.end()) {
+    return false;
+  }
+  Sprite& s = it->second;
+  x = std::clamp(x, 0, s.pixelWidth);
+  y = std::clamp(y, 0, s.pixelHeight);
+  if (width == -1) {
+    width = s.pixelWidth;
+  }
+  if (height == -1) {
+    height = s.pixelHeight;
+  }
+  width = std::clamp(width, 0, s.pixelWidth - x);
+  height = std::clamp(height, 0, s.pixelHeight - y);
+  s.clipX = x;
+  s.clipY = y;
+  s.clipWidth = s.displayWidth = width;
+  s.clipHeight = s.displayHeight = height;
+  return true;
+}
+
+bool Raster::SetSpriteDisplaySize(int id, int width, int height) {
+  const auto it = sprites_.find(id);
+  if (it == sprites_.end()) {
+    return false;
+  }
+  Sprite& s = it->second;
+  s.displayWidth = width == -1 ? s.pixelWidth : std::max(width, 0);
+  s.displayHeight = height == -1 ? s.pixelHeight : std::max(height, 0);
+  return true;
+}
+
+int Raster::SpriteDisplayWidth(int id) const {
+  const Sprite* s = FindSprite(id);
+  return s ? s->displayWidth : 0;
+}
+
+int Raster::SpriteDisplayHeight(int id) const {
+  const Sprite* s = FindSprite(id);
+  return s ? s->displayHeight : 0;
+}
+
+void Raster::ReleaseSprite(int id) { sprites_.erase(id); }
+
+void Raster::ReleaseAllSprites() { sprites_.clear(); }
+
+const Sprite* Raster::FindSprite(int id) const {
+  const auto it = sprites_.find(id);
+  return it == sprites_.end() ? nullptr : &it->second;
+}
+
+// ---------------------------------------------------------------- images
+
+bool Raster::NewImage(int id, int width, int height) {
+  images_.erase(id);
+  if (!SizeAllowed(width, height)) {
+    return false;
+  }
+  Image& image = images_[id];
+  image.width = width;
+  image.height = height;
+  image.pixels.assign(static_cast<std::size_t>(width) * height, 0);
+  return true;
+}
+
+bool Raster::SetImagePicture(int id, Picture picture) {
+  images_.erase(id);
+  if (!SizeAllowed(picture.width, picture.height) ||
+      picture.pixels.size() != static_cast<std::size_t>(picture.width) * picture.height) {
+    return false;
+  }
+  Image& image = images_[id];
+  image.width = picture.width;
+  image.height = picture.height;
+  image.pixels = std::move(picture.pixels);
+  for (Colour& c : image.pixels) {
+    c &= ColourMask;
+  }
+  return true;
+}
+
+bool Raster::CopyImageRegion(int sourceId, int newId, int x, int y, int width, int height) {
+  const auto sourceIt = images_.find(sourceId);
+  if (sourceIt == images_.end()) {
+    return false;
+  }
+  if (!SizeAllowed(width, height)) {
+    images_.erase(newId);
+    return false;
+  }
+  const Image& source = sourceIt->second;
+  const auto readSource = [&source](std::int64_t sx, std::int64_t sy) -> Colour {
+    if (sx < 0 || sy < 0 || sx >= source.width || sy >= source.height) {
+      return 0;
+    }
+    return source.pixels[static_cast<std::size_t>(sy) * source.width +
+                         static_cast<std::size_t>(sx)];
+  };
+  const std::size_t count = static_cast<std::size_t>(width) * height;
+  if (sourceId == newId) {
+    // Cutting an image into itself: read everything before overwriting.
+    std::vector<Colour> cut(count);
+    for (int row = 0; row < height; ++row) {
+      for (int col = 0; col < width; ++col) {
+        cut[static_cast<std::size_t>(row) * width + col] =
+            readSource(static_cast<std::int64_t>(x) + col, static_cast<std::int64_t>(y) + row);
+      }
+    }
+    Image& same = images_[newId];
+    same.width = width;
+    same.height = height;
+    same.pixels = std::move(cut);
+    return true;
+  }
+  // An existing image keeps its storage: resize reallocates only when it grows
+  // beyond its capacity.
+  Image& target = images_[newId];
+  target.width = width;
+  target.height = height;
+  target.pixels.resize(count);
+  for (int row = 0; row < height; ++row) {
+    const std::int64_t sy = static_cast<std::int64_t>(y) + row;
+    Colour* dst = target.pixels.data() + static_cast<std::size_t>(row) * width;
+    if (sy < 0 || sy >= source.height) {
+      std::fill(dst, dst + width, Colour{0});
+      continue;
+    }
+    // Columns [from, to) of the new row lie inside the source.
+    const std::int64_t from = std::clamp<std::int64_t>(-static_cast<std::int64_t>(x), 0, width);
+    const std::int64_t to = std::clamp<std::int64_t>(
+        static_cast<std::int64_t>(source.width) - x, from, width);
+    std::fill(dst, dst + from, Colour{0});
+    if (to > from) {
+      const Colour* src = source.pixels.data() + static_cast<std::size_t>(sy) * source.width +
+                          static_cast<std::size_t>(x + from);
+      std::copy(src, src + (to - from), dst + from);
+    }
+    std::fill(dst + to, dst + width, Colour{0});
+  }
+  return true;
+}
+
+void Raster::ReleaseImage(int id) { images_.erase(id); }
+
+void Raster::ReleaseAllImages() { images_.clear(); }
+
+const Image* Raster::FindImage(int id) const {
+  const auto it = images_.find(id);
+  return it == images_.end() ? nullptr : &it->second;
+}
+
+// ---------------------------------------------------------------- blocks
+
+void Raster::ResetBlockState() {
+  drawingMode_ = SolidMode;
+  frontColour_ = 0;
+  backColour_ = 0;
+  stops_.clear();
+  gradientX1_ = gradientY1_ = gradientX2_ = gradientY2_ = 0;
+}
+
+bool Raster::BeginDrawing(DrawTarget target) {
+  if (blockOpen_) {
+    return false;
+  }
+  if (target.kind == DrawTarget::Kind::Sprite && !sprites_.contains(target.id)) {
+    return false;
+  }
+  if (target.kind == DrawTarget::Kind::Image && !images_.contains(target.id)) {
+    return false;
+  }
+  blockOpen_ = true;
+  target_ = target;
+  ResetBlockState();
+  return true;
+}
+
+void Raster::EndDrawing() {
+  // A sprite's opacity is its colour compared with TransparentColour at the
+  // moment it is drawn, so closing a sprite block has nothing to recompute.
+  blockOpen_ = false;
+  target_ = ScreenTarget();
+  ResetBlockState();
+}
+
+Raster::Surface Raster::CurrentSurface() {
+  if (!blockOpen_) {
+    return {};
+  }
+  switch (target_.kind) {
+    case DrawTarget::Kind::Screen:
+      return {backBuffer_.data(), ScreenWidth, ScreenHeight};
+    case DrawTarget::Kind::Sprite: {
+      const auto it = sprites_.find(target_.id);
+      if (it == sprites_.end()) {
+        return {};
+      }
+      return {it->second.pixels.data(), it->second.pixelWidth, it->second.pixelHeight};
+    }
+    case DrawTarget::Kind::Image: {
+      const auto it = images_.find(target_.id);
+      if (it == images_.end()) {
+        return {};
+      }
+      return {it->second.pixels.data(), it->second.width, it->second.height};
+    }
+  }
+  return {};
+}
+
+// Clips a box to a surface; false when nothing is left.
+static bool ClipBox(std::int64_t& x0, std::int64_t& y0, std::int64_t& x1, std::int64_t& y1,
+                    int surfaceWidth, int surfaceHeight) {
+  x0 = std::max<std::int64_t>(x0, 0);
+  y0 = std::max<std::int64_t>(y0, 0);
+  x1 = std::min<std::int64_t>(x1, surfaceWidth);
+  y1 = std::min<std::int64_t>(y1, surfaceHeight);
+  return x0 < x1 && y0 < y1;
+}
+
+void Raster::FillBox(int x, int y, int width, int height, Colour colour) {
+  const Surface surface = CurrentSurface();
+  if (surface.pixels == nullptr || width <= 0 || height <= 0) {
+    return;
+  }
+  std::int64_t x0 = x, y0 = y;
+  std::int64_t x1 = x0 + width, y1 = y0 + height;
+  if (!ClipBox(x0, y0, x1, y1, surface.width, surface.height)) {
+    return;
+  }
+  colour &= ColourMask;
+  for (std::int64_t row = y0; row < y1; ++row) {
+    Colour* line = surface.pixels + static_cast<std::size_t>(row) * surface.width;
+    std::fill(line + x0, line + x1, colour);
+  }
+}
+
+void Raster::FillBox(int x, int y, int width, int height) {
+  if (drawingMode_ != GradientMode) {
+    FillBox(x, y, width, height, frontColour_);
+    return;
+  }
+  const Surface surface = CurrentSurface();
+  if (surface.pixels == nullptr || width <= 0 || height <= 0) {
+    return;
+  }
+  std::int64_t x0 = x, y0 = y;
+  std::int64_t x1 = x0 + width, y1 = y0 + height;
+  if (!ClipBox(x0, y0, x1, y1, surface.width, surface.height)) {
+    return;
+  }
+  for (std::int64_t row = y0; row < y1; ++row) {
+    Colour* line = surface.pixels + static_cast<std::size_t>(row) * surface.width;
+    for (std::int64_t col = x0; col < x1; ++col) {
+      line[col] = GradientColourAt(static_cast<int>(col), static_cast<int>(row));
+    }
+  }
+}
+
+void Raster::DrawLineXY(int x1, int y1, int x2, int y2, Colour colour) {
+  const Surface surface = CurrentSurface();
+  if (surface.pixels == nullptr) {
+    return;
+  }
+  colour &= ColourMask;
+  const std::int64_t dx = static_cast<std::int64_t>(x2) - x1;
+  const std::int64_t dy = static_cast<std::int64_t>(y2) - y1;
+  const bool xMajor = std::abs(dx) >= std::abs(dy);
+  // Work along the major axis M and the minor axis m.
+  const std::int64_t major = xMajor ? std::abs(dx) : std::abs(dy);
+  const std::int64_t minor = xMajor ? std::abs(dy) : std::abs(dx);
+  const std::int64_t startM = xMajor ? x1 : y1;
+  const std::int64_t startm = xMajor ? y1 : x1;
+  const std::int64_t stepM = (xMajor ? dx : dy) < 0 ? -1 : 1;
+  const std::int64_t stepm = (xMajor ? dy : dx) < 0 ? -1 : 1;
+  const std::int64_t sizeM = xMajor ? surface.width : surface.height;
+  const std::int64_t sizem = xMajor ? surface.height : surface.width;
+
+  // Steps i in [first, last] keep the major coordinate on the surface.
+  std::int64_t first = 0, last = major;
+  if (stepM > 0) {
+    first = std::max(first, -startM);
+    last = std::min(last, sizeM - 1 - startM);
+  } else {
+    first = std::max(first, startM - (sizeM - 1));
+    last = std::min(last, startM);
+  }
+  if (first > last) {
+    return;
+  }
+  if (major == 0) {  // a single point, already known to be inside on the major axis
+    if (startm >= 0 && startm < sizem) {
+      const std::int64_t px = xMajor ? startM : startm, py = xMajor ? startm : startM;
+      surface.pixels[static_cast<std::size_t>(py) * surface.width + px] = colour;
+    }
+    return;
+  }
+  // The minor offset k(i) never decreases; keep the steps whose k lies in
+  // [kLow, kHigh], which are the ones on the surface along the minor axis.
+  const std::int64_t kLow = stepm > 0 ? -startm : startm - (sizem - 1);
+  const std::int64_t kHigh = stepm > 0 ? sizem - 1 - startm : startm;
+  if (kLow > kHigh) {
+    return;
+  }
+  {  // first step with k >= kLow
+    std::int64_t lo = first, hi = last + 1;
+    while (lo < hi) {
+      const std::int64_t mid = lo + (hi - lo) / 2;
+      if (MinorOffset(mid, minor, major) >= kLow) {
+        hi = mid;
+      } else {
+        lo = mid + 1;
+      }
+    }
+    first = lo;
+  }
+  {  // last step with k <= kHigh
+    std::int64_t lo = first - 1, hi = last;
+    while (lo < hi) {
+      const std::int64_t mid = hi - (hi - lo) / 2;
+      if (MinorOffset(mid, minor, major) <= kHigh) {
+        lo = mid;
+      } else {
+        hi = mid - 1;
+      }
+    }
+    last = lo;
+  }
+  if (first > last) {
+    return;
+  }
+  // Walk the visible steps with the usual error term, started at `first`.
+  std::int64_t k = MinorOffset(first, minor, major);
+  const Wide twoMajor = static_cast<Wide>(2) * major;
+  std::int64_t rem = static_cast<std::int64_t>(
+      (static_cast<Wide>(2) * first * minor + major) % twoMajor);
+  const std::int64_t twoMajor64 = 2 * major, twoMinor = 2 * minor;
+  for (std::int64_t i = first; i <= last; ++i) {
+    const std::int64_t m = startM + stepM * i;
+    const std::int64_t n = startm + stepm * k;
+    const std::int64_t px = xMajor ? m : n, py = xMajor ? n : m;
+    surface.pixels[static_cast<std::size_t>(py) * surface.width + px] = colour;
+    rem += twoMinor;
+    if (rem >= twoMajor64) {
+      rem -= twoMajor64;
+      ++k;
+    }
+  }
+}
+
+void Raster::DrawImageAt(int id, int x, int y) {
+  const Surface surface = CurrentSurface();
+  const auto it = images_.find(id);
+  if (surface.pixels == nullptr || it == images_.end()) {
+    return;
+  }
+  const Image& image = it->second;
+  std::int64_t x0 = x, y0 = y;
+  std::int64_t x1 = x0 + image.width, y1 = y0 + image.height;
+  if (!ClipBox(x0, y0, x1, y1, surface.width, surface.height)) {
+    return;
+  }
+  const std::size_t count = static_cast<std::size_t>(x1 - x0);
+  const auto copyRow = [&](std::int64_t row) {
+    const Colour* src = image.pixels.data() + static_cast<std::size_t>(row - y) * image.width +
+                        static_cast<std::size_t>(x0 - x);
+    Colour* dst = surface.pixels + static_cast<std::size_t>(row) * surface.width +
+                  static_cast<std::size_t>(x0);
+    std::memmove(dst, src, count * sizeof(Colour));
+  };
+  // An image drawn into itself moving down is copied from the bottom up, so
+  // every row is read before it is overwritten.
+  if (surface.pixels == image.pixels.data() && y > 0) {
+    for (std::int64_t row = y1 - 1; row >= y0; --row) {
+      copyRow(row);
+    }
+  } else {
+    for (std::int64_t row = y0; row < y1; ++row) {
+      copyRow(row);
+    }
+  }
+}
+
+// ---------------------------------------------------------------- gradient
+
+void Raster::SetDrawingMode(int mode) { drawingMode_ = mode; }
+
+void Raster::SetFrontColour(Colour colour) { frontColour_ = colour & ColourMask; }
+
+void Raster::SetBackColour(Colour colour) { backColour_ = colour & ColourMask; }
+
+void Raster::AddGradientStop(float position, Colour colour) {
+  if (!(position >= 0.0f)) {  // also catches NaN
+    position = 0.0f;
+  }
+  position = std::min(position, 1.0f);
+  colour &= ColourMask;
+  const auto at = std::lower_bound(
+      stops_.begin(), stops_.end(), position,
+      [](const GradientStop& stop, float p) { return stop.position < p; });
+  if (at != stops_.end() && at->position == position) {
+    at->colour = colour;
+    return;
+  }
+  stops_.insert(at, GradientStop{position, colour});
+}
+
+void Raster::SetLinearGradient(int x1, int y1, int x2, int y2) {
+  gradientX1_ = x1;
+  gradientY1_ = y1;
+  gradientX2_ = x2;
+  gradientY2_ = y2;
+}
+
+Colour Raster::GradientColourAt(int x, int y) const {
+  // Position along the gradient, in single precision.
+  float p = 0.0f;
+  if (gradientY1_ == gradientY2_ && gradientX1_ != gradientX2_) {
+    p = static_cast<float>(static_cast<std::int64_t>(x) - gradientX1_) /
+        static_cast<float>(static_cast<std::int64_t>(gradientX2_) - gradientX1_);
+  } else if (gradientX1_ != gradientX2_ || gradientY1_ != gradientY2_) {
+    const double vx = static_cast<double>(gradientX2_) - gradientX1_;
+    const double vy = static_cast<double>(gradientY2_) - gradientY1_;
+    const double dot = (static_cast<double>(x) - gradientX1_) * vx +
+                       (static_cast<double>(y) - gradientY1_) * vy;
+    p = static_cast<float>(dot / (vx * vx + vy * vy));
+  }
+  p = std::clamp(p, 0.0f, 1.0f);
+
+  // prev and next: the stops around p (back colour at 0, front colour at 1).
+  float prevPosition = 0.0f, nextPosition = 1.0f;
+  Colour prev = backColour_, next = frontColour_;
+  const auto above = std::upper_bound(
+      stops_.begin(), stops_.end(), p,
+      [](float value, const GradientStop& stop) { return value < stop.position; });
+  if (above != stops_.end()) {
+    nextPosition = above->position;
+    next = above->colour;
+  }
+  if (above != stops_.begin()) {
+    prevPosition = std::prev(above)->position;
+    prev = std::prev(above)->colour;
+  }
+  if (!(nextPosition > prevPosition)) {
+    return prev;
+  }
+  const float t = (p - prevPosition) / (nextPosition - prevPosition);
+  // next * t + prev * (1 - t), as prev + (next - prev) * t: with a
+  // single-precision t this is exact in double, so truncation sees the true
+  // value (equal channels stay equal, 255 does not become 254).
+  const auto channel = [t](int from, int to) {
+    const double value = from + (to - from) * static_cast<double>(t);
+    return static_cast<Colour>(std::clamp(static_cast<int>(value), 0, 255));
+  };
+  return channel(RedOf(prev), RedOf(next)) | channel(GreenOf(prev), GreenOf(next)) << 8 |
+         channel(BlueOf(prev), BlueOf(next)) << 16;
+}
+
+}  // namespace invitro
