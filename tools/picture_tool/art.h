@@ -1,0 +1,44 @@
+// The intro's four pictures, painted in code, and the contact sheet that
+// shows them side by side.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "canvas.h"
+
+namespace invitro::art {
+
+// The 16-pixel typewriter font: 700 x 16, white glyphs on black, cells
+// A-Z, / : . * , 0-9, everything from x = 656 on black.  Palette indices
+// into a 256-entry grey ramp (index i is grey level i).
+IndexCanvas PaintTypewriterFont();
+std::vector<Rgb> GreyRamp();
+
+// The scroller font: 1500 x 25, 32 x 25 cells A-Z, 0-9, bar, smiley, heart,
+// . , / !, on the band blue, without a single pure-black pixel.
+RgbCanvas PaintScrollerFont();
+
+// The splash picture: 640 x 480 in the 32 colours of SplashPalette().
+IndexCanvas PaintSplash();
+std::vector<Rgb> SplashPalette();
+
+// The logo: 623 x 99, the group name in gold metal on the band blue, with
+// thin pure-black (see-through) runs along the letters' lower edges.
+RgbCanvas PaintLogo();
+
+// Every picture, one file each, encoded exactly as the intro embeds them.
+struct PictureFile {
+  std::string name;
+  std::vector<std::uint8_t> bytes;
+};
+std::vector<PictureFile> EncodeAllPictures();
+
+// The four pictures and both fonts enlarged, on one sheet.
+RgbCanvas PaintContactSheet();
+
+// Colours the intro shares.
+inline constexpr Rgb BandBlue{0, 51, 100};
+
+}  // namespace invitro::art

@@ -1,0 +1,65 @@
+// Encodes every picture with the chunk layout the intro knows it by, and
+// lays them out on the contact sheet.
+#include "art.h"
+#include "png_writer.h"
+
+namespace invitro::art {
+
+std::vector<PictureFile> EncodeAllPictures() {
+  std::vector<PictureFile> files;
+  files.push_back({"typewriter_font.png",
+                   EncodePalettePng(PaintTypewriterFont(), GreyRamp(),
+                                    {Chunk::Srgb, Chunk::Gamma, Chunk::Palette, Chunk::PhysicalSize, Chunk::Text})});
+  files.push_back({"scroller_font.png",
+                   EncodeRgbPng(PaintScrollerFont(), {Chunk::Gamma, Chunk::PhysicalSize, Chunk::Text})});
+  files.push_back({"splash.png", EncodePalettePng(PaintSplash(), SplashPalette(), {Chunk::Text, Chunk::Palette})});
+  files.push_back({"logo.png", EncodeRgbPng(PaintLogo(), {Chunk::Gamma, Chunk::PhysicalSize, Chunk::Text})});
+  return files;
+}
+
+namespace {
+
+RgbCanvas ToRgb(const IndexCanvas& canvas, const std::vector<Rgb>& palette) {
+  RgbCanvas out(canvas.width, canvas.height, {});
+  for (std::size_t i = 0; i < canvas.pixels.size(); ++i) out.pixels[i] = palette[canvas.pixels[i]];
+  return out;
+}
+
+// Copies a width x height piece of source at (sx, sy) onto sheet at (dx, dy),
+// each pixel grown to zoom x zoom.
+void Blit(RgbCanvas& sheet, const RgbCanvas& source, int sx, int sy, int width, int height, int dx, int dy, int zoom) {
+  for (int y = 0; y < height * zoom; ++y) {
+    for (int x = 0; x < width * zoom; ++x) {
+      const int px = sx + x / zoom, py = sy + y / zoom;
+      if (source.Inside(px, py)) sheet.Set(dx + x, dy + y, source.At(px, py));
+    }
+  }
+}
+
+// A font strip cut into its cells and set in rows, enlarged, with a gap
+// between cells so each cell's edges show.
+int BlitCells(RgbCanvas& sheet, const RgbCanvas& strip, int cellWidth, int cells, int perRow, int zoom, int left,
+              int top) {
+  const int gap = 3;
+  for (int cell = 0; cell < cells; ++cell) {
+    const int row = cell / perRow, column = cell % perRow;
+    Blit(sheet, strip, cell * cellWidth, 0, cellWidth, strip.height, left + column * (cellWidth * zoom + gap),
+         top + row * (strip.height * zoom + gap), zoom);
+  }
+  const int rows = (cells + perRow - 1) / perRow;
+  return top + rows * (strip.height * zoom + gap);
+}
+
+}  // namespace
+
+RgbCanvas PaintContactSheet() {
+  const Rgb paper{44, 44, 54};
+  RgbCanvas sheet(1300, 742, paper);
+  Blit(sheet, PaintLogo(), 0, 0, 623, 99, 20, 20, 2);
+  Blit(sheet, ToRgb(PaintSplash(), SplashPalette()), 0, 0, 640, 480, 20, 240, 1);
+  const int below = BlitCells(sheet, ToRgb(PaintTypewriterFont(), GreyRamp()), 16, 43, 11, 3, 680, 240);
+  BlitCells(sheet, PaintScrollerFont(), 32, 45, 9, 2, 680, below + 12);
+  return sheet;
+}
+
+}  // namespace invitro::art
