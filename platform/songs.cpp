@@ -40,9 +40,11 @@ std::mutex& PlayerMutex() {
   return mutex;
 }
 
-bool settingsApplied = false;  // guarded by PlayerMutex
-
-void ApplyPlayerSettings() {
+// Set once, before the first module is loaded (rate, format, separation,
+// voices and loop count are taken at load time).  Called under PlayerMutex.
+void ApplyPlayerSettingsOnce() {
+  static bool applied = false;
+  if (applied) return;
   ModPlug_Settings settings{};
   ModPlug_GetSettings(&settings);
   settings.mFlags = MODPLUG_ENABLE_OVERSAMPLING | MODPLUG_ENABLE_NOISE_REDUCTION;
@@ -57,13 +59,7 @@ void ApplyPlayerSettings() {
   settings.mSurroundDepth = 0;
   settings.mLoopCount = -1;  // follow every backward jump, every time
   ModPlug_SetSettings(&settings);
-  settingsApplied = true;
-}
-
-// Set once, before the first module is loaded (rate, format, separation,
-// voices and loop count are taken at load time).
-void ApplyPlayerSettingsOnce() {
-  if (!settingsApplied) ApplyPlayerSettings();
+  applied = true;
 }
 
 // Renders `samples` 16-bit values of the song from where it stands.  Past
@@ -420,11 +416,6 @@ bool SongSlots::CopyRing(int index, std::span<std::int16_t> out) const {
   std::copy(slot->ring.begin(), slot->ring.end(), out.begin());
   state_->device.Unlock();
   return true;
-}
-
-void SongSlots::ReapplyPlayerSettings() {
-  std::lock_guard player(PlayerMutex());
-  ApplyPlayerSettings();
 }
 
 std::size_t SongSlots::RendererStackBytes() { return StackBytes; }

@@ -64,12 +64,6 @@ class SongSlots {
   // Copies the slot's ring (SongRingBytes / 2 samples) into out.
   bool CopyRing(int slot, std::span<std::int16_t> out) const;
 
-  // Sets the player's settings again.  This also clears the player's
-  // shared noise-reduction memory, so two renders that each follow a call
-  // start from the same mixer state (libmodplug's globals otherwise carry
-  // over from whatever was rendered before).  For tests comparing renders.
-  static void ReapplyPlayerSettings();
-
   // The stack the renderer threads ask for, and the size that the last
   // renderer found in force (read with pthread_getattr_np); 0 before any.
   static std::size_t RendererStackBytes();
