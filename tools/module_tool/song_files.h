@@ -1,0 +1,26 @@
+// The eleven song files of the intro: slot, file name and format, and the
+// step that turns a composed Song into the bytes of its file.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "song_model.h"
+
+namespace invitro::tools {
+
+struct SongFile {
+  int slot;
+  const char* fileName;
+  ModuleFormat format;
+};
+
+constexpr int SongCount = 11;
+extern const std::array<SongFile, SongCount> SongFiles;
+
+// Writes the song in its own format; throws std::invalid_argument when it
+// does not fit that format.
+std::vector<std::uint8_t> WriteModule(const Song& song);
+
+}  // namespace invitro::tools
