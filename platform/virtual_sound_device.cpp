@@ -30,11 +30,11 @@ void VirtualSoundDevice::SetStepHook(StepHook hook, void* context) {
 }
 
 void VirtualSoundDevice::Advance(int frames) {
-  while (frames > 0 && open_) {
+  while (frames > 0) {
     const int step = std::min(frames, MaxStepFrames);
     if (hook_) hook_(hookContext_);
     std::lock_guard lock(mutex_);
-    if (!source_) return;
+    if (!open_ || !source_) return;
     const std::size_t start = played_.size();
     played_.resize(start + static_cast<std::size_t>(step) * SoundChannels);
     source_(context_, played_.data() + start, step);
