@@ -132,7 +132,9 @@ TEST(RendererThreadTest, SwitchingSongsThousandsOfTimesWhileTheDeviceRuns) {
       const bool on = slot == expected;
       ASSERT_EQ(p.layer.songs().IsPlaying(slot), on);
       ASSERT_EQ(p.layer.songs().StreamPlaying(slot), on);
-      if (!on) ASSERT_FALSE(p.layer.songs().IsRendering(slot));
+      if (!on) {
+        ASSERT_FALSE(p.layer.songs().IsRendering(slot));
+      }
     }
     if (switches % 16 == 0) std::this_thread::sleep_for(std::chrono::milliseconds(switches % 13));
   }
