@@ -1,0 +1,111 @@
+#include "arrange.h"
+
+#include <cmath>
+#include <utility>
+
+namespace invitro::tools::arrange {
+
+using notation::Bars;
+
+Instrument Make(Sample sample, int volume) {
+  Instrument instrument;
+  instrument.name = sample.name;
+  sample.volume = volume;
+  instrument.sample = std::move(sample);
+  return instrument;
+}
+
+Instrument Held(Sample sample, int volume, int attack, int fadeout) {
+  Instrument instrument = Make(std::move(sample), volume);
+  instrument.volumeEnvelope.enabled = true;
+  instrument.volumeEnvelope.points = {{0, attack > 0 ? 0 : 64}, {std::max(1, attack), 64}, {std::max(1, attack) + 1, 64}};
+  instrument.volumeEnvelope.sustainPoint = 2;
+  instrument.fadeout = fadeout;
+  return instrument;
+}
+
+Instrument Decaying(Sample sample, int volume, int ticks) {
+  Instrument instrument = Make(std::move(sample), volume);
+  instrument.volumeEnvelope.enabled = true;
+  instrument.volumeEnvelope.points = {{0, 64}, {ticks / 6, 40}, {ticks / 2, 16}, {ticks, 0}};
+  instrument.fadeout = 2048;
+  return instrument;
+}
+
+void Fill(Bars& bars, const Band& band, const Section& s) {
+  const std::vector<notation::Chord> chords = notation::Progression(s.chords);
+  if (!s.drums.empty()) {
+    std::string steps;
+    while (static_cast<int>(steps.size()) < bars.Rows()) steps += s.drums;
+    steps.resize(static_cast<std::size_t>(bars.Rows()));
+    bars.Steps(band.drumChannel, 0, 1, steps, band.kit);
+  }
+  if (!s.bass.empty()) {
+    bars.Figure(band.bassChannel, 0, s.bassStep, s.rowsPerChord, chords, band.bassOctave, s.bass, band.bass);
+  }
+  switch (s.harmony) {
+    case Harmony::Arp:
+      bars.ArpChords(band.harmonyChannel, 0, s.rowsPerChord, chords, band.harmonyOctave, s.arpStrike, band.harmony);
+      break;
+    case Harmony::Pad:
+      // One channel: each chord's root held for the whole chord, coloured by the arpeggio.
+      bars.ArpChords(band.harmonyChannel, 0, s.rowsPerChord, chords, band.harmonyOctave, s.rowsPerChord, band.harmony);
+      break;
+    case Harmony::Figure:
+      bars.Figure(band.harmonyChannel, 0, s.harmonyStep, s.rowsPerChord, chords, band.harmonyOctave,
+                  s.harmonyFigure, band.harmony);
+      break;
+    case Harmony::None: break;
+  }
+  if (!s.lead.empty()) {
+    notation::Voice lead = band.lead;
+    lead.transpose += s.leadTranspose;
+    bars.Line(band.leadChannel, 0, s.leadStep, lead, s.lead);
+    if (s.vibrato != 0) VibratoOnHeld(bars, band.leadChannel, static_cast<std::uint8_t>(s.vibrato), 3);
+    if (s.echoDelay > 0 && s.harmony == Harmony::None) {
+      bars.Echo(band.leadChannel, band.harmonyChannel, s.echoDelay, s.echoVolume);
+    }
+  }
+}
+
+void VibratoOnHeld(Bars& bars, int channel, std::uint8_t param, int after) {
+  int held = -1;
+  for (int r = 0; r < bars.Rows(); ++r) {
+    Cell& cell = bars.At(r, channel);
+    if (cell.note == KeyOff) {
+      held = -1;
+      continue;
+    }
+    if (cell.note != NoNote) {
+      held = 0;
+      continue;
+    }
+    if (held < 0) continue;
+    ++held;
+    if (held >= after && !cell.HasEffect() && cell.volume < 0) {
+      cell.effect = fx::Vibrato;
+      cell.param = param;
+    }
+  }
+}
+
+void EndAfter(Bars& bars, int rows) {
+  for (int r = rows; r < bars.Rows(); ++r) {
+    for (Cell& cell : bars.pattern().cells[static_cast<std::size_t>(r)]) cell = Cell{};
+  }
+  bars.Effect(rows - 1, 0, fx::PatternBreak, 0);
+}
+
+void SetSpeedAndTempo(Bars& bars, int speed, int tempo) {
+  bars.Effect(0, 0, fx::SetSpeedTempo, static_cast<std::uint8_t>(speed));
+  bars.Effect(0, 1, fx::SetSpeedTempo, static_cast<std::uint8_t>(tempo));
+}
+
+void PrepareForIt(Song& song) {
+  for (Instrument& instrument : song.instruments) {
+    Sample& s = instrument.sample;
+    s.c5Speed = static_cast<int>(std::lround(2.0 * synth::BaseRate * std::pow(2.0, s.relativeNote / 12.0)));
+  }
+}
+
+}  // namespace invitro::tools::arrange

@@ -1,0 +1,147 @@
+// A chiptune in A minor and five-four, made of one square wave and one
+// noise: kicks are squares sliding down, snares and hats are noise, chords
+// are fast arpeggios, and the lead has an echo and a counter-melody. Each
+// pattern is two bars of five beats (40 rows).
+#include "songs.h"
+
+#include <algorithm>
+#include <array>
+
+namespace invitro::tools::songs {
+namespace {
+
+using notation::Bars;
+using notation::Voice;
+
+enum : int { Square = 1, NoiseSound };
+enum : int { KickCh = 0, NoiseCh, BassCh, ChordCh, Chord2Ch, LeadCh, EchoCh, CounterCh, HatCh };
+constexpr int Rows = 40;
+constexpr int Bar = 20;
+
+// Two bars of chords per pattern.
+constexpr std::array<std::string_view, 4> VerseChords = {"Am F", "C G", "Dm Am", "F E"};
+constexpr std::array<std::string_view, 4> ChorusChords = {"F G", "Em Am", "Dm G", "E E"};
+
+// Ten eighths to a bar.
+constexpr std::array<std::string_view, 4> VerseTune = {
+    "A-5 ... C-6 ... E-6 ... D-6 C-6 ... B-5  A-5 ... ... ... F-5 ... A-5 ... C-6 ...",
+    "G-5 ... ... E-5 G-5 ... C-6 ... ... ...  B-5 ... ... ... G-5 ... D-5 ... ^^^ ...",
+    "F-5 ... A-5 ... D-6 ... C-6 ... A-5 ...  E-5 ... ... ... A-5 ... C-6 ... E-6 ...",
+    "F-6 ... E-6 ... D-6 ... C-6 ... A-5 ...  G#5 ... ... ... B-5 ... E-6 ... ^^^ ...",
+};
+constexpr std::array<std::string_view, 4> ChorusTune = {
+    "C-6 ... ... ... A-5 ... C-6 ... F-6 ...  D-6 ... ... ... B-5 ... G-5 ... B-5 ...",
+    "E-6 ... ... ... B-5 ... G-5 ... E-5 ...  A-5 ... C-6 ... E-6 ... A-6 ... ... ...",
+    "F-6 ... ... ... D-6 ... A-5 ... F-5 ...  G-5 ... B-5 ... D-6 ... G-6 ... ... ...",
+    "G#6 ... ... ... E-6 ... B-5 ... G#5 ...  E-5 ... ... ... ... ... ^^^ ... ... ...",
+};
+constexpr std::array<std::string_view, 2> SoloTune = {
+    "A-5 C-6 E-6 A-6 E-6 C-6 A-5 C-6 E-6 A-6  F-6 C-6 A-5 F-5 A-5 C-6 F-6 A-6 F-6 C-6",
+    "G-6 D-6 B-5 G-5 B-5 D-6 G-6 B-6 G-6 D-6  E-6 B-5 G#5 E-5 G#5 B-5 E-6 G#6 B-6 ^^^",
+};
+
+struct Part {
+  std::string_view chords{};
+  std::string_view tune{};
+  int tuneStep = 2;
+  bool drums = true;
+  bool bass = true;
+  bool chords_ = true;
+  bool counter = false;
+  std::string_view kick = "k.......k...k.......k.......k...k.......";
+  std::string_view noise = "....s.......s...s.......s.......s...s.s.";
+};
+
+void Write(Bars& bars, const Part& p) {
+  const auto chords = notation::Progression(p.chords);
+  const notation::Kit kicks = {{'k', Square, Note(3, 0), 48}};
+  const notation::Kit noises = {{'s', NoiseSound, Note(5, 0), 40}, {'h', NoiseSound, Note(7, 0), 14},
+                                {'o', NoiseSound, Note(6, 7), 22}};
+  if (p.drums) {
+    bars.Steps(KickCh, 0, 1, p.kick, kicks);
+    // The kick is a square that dives.
+    for (int r = 0; r < Rows; ++r) {
+      if (bars.At(r, KickCh).note != NoNote) {
+        bars.At(r, KickCh).effect = fx::PortaDown;
+        bars.At(r, KickCh).param = 0x40;
+        if (r + 1 < Rows && bars.At(r + 1, KickCh).note == NoNote) bars.Line(KickCh, r + 1, 1, Voice{}, "^^^");
+      }
+    }
+    bars.Steps(NoiseCh, 0, 1, p.noise, noises);
+    bars.Steps(HatCh, 0, 2, "hhohhhhohhhhohhhhohh", noises);
+  }
+  if (p.bass) bars.Figure(BassCh, 0, 2, Bar, chords, 3, "R.RO.R5.O.", Voice{Square, 0, 30});
+  if (p.chords_) {
+    bars.ArpChords(ChordCh, 0, Bar, chords, 5, 4, Voice{Square, 0, 16});
+    bars.Figure(Chord2Ch, 0, 4, Bar, chords, 4, "35353", Voice{Square, 0, 10});
+  }
+  if (!p.tune.empty()) {
+    bars.Line(LeadCh, 0, p.tuneStep, Voice{Square, 0, 32}, p.tune);
+    arrange::VibratoOnHeld(bars, LeadCh, 0x44, 3);
+    bars.Echo(LeadCh, EchoCh, 3, 12);
+  }
+  if (p.counter) bars.Figure(CounterCh, 0, 2, Bar, chords, 4, "O.5.3.5.O.", Voice{Square, 0, 14});
+}
+
+}  // namespace
+
+Song ChipSong() {
+  Song song;
+  song.title = "invitro chip";
+  song.format = ModuleFormat::It;
+  song.channels = 9;
+  song.initialSpeed = 5;
+  song.initialTempo = 150;
+  song.globalVolume = 64;
+  {
+    using namespace synth;
+    Instrument square = arrange::Held(synth::Chip("square", Wave::Square, 32, 0.5f), 64, 0, 1200);
+    square.volumeEnvelope.points = {{0, 64}, {4, 48}, {6, 44}};
+    square.volumeEnvelope.sustainPoint = 2;
+    song.instruments.push_back(square);
+    song.instruments.push_back(arrange::Decaying(synth::ChipNoise("noise", 121), 64, 14));
+  }
+  arrange::PrepareForIt(song);
+  song.patterns.assign(13, Pattern(Rows, 9));
+  auto write = [&](int pattern, const Part& p) {
+    Bars bars(song.patterns[static_cast<std::size_t>(pattern)], song.format);
+    Write(bars, p);
+    return bars;
+  };
+
+  write(0, Part{.chords = "Am F", .tune = "", .drums = false});
+  for (int i = 0; i < 4; ++i) {
+    write(1 + i, Part{.chords = VerseChords[static_cast<std::size_t>(i)], .tune = VerseTune[static_cast<std::size_t>(i)]});
+    write(5 + i, Part{.chords = ChorusChords[static_cast<std::size_t>(i)],
+                      .tune = ChorusTune[static_cast<std::size_t>(i)], .counter = true});
+  }
+  // Break: arpeggios and noise only.
+  write(9, Part{.chords = "Dm Am", .tune = "", .bass = false, .kick = "k...................k...................",
+                .noise = "....s.........s.........s.........s.s.s"});
+  write(10, Part{.chords = "Am F", .tune = SoloTune[0], .counter = true});
+  write(11, Part{.chords = "G E", .tune = SoloTune[1], .counter = true});
+
+  // The ending: the last chord struck, arpeggiated and fading out.
+  {
+    Bars bars(song.patterns[12], song.format);
+    const notation::Kit kicks = {{'k', Square, Note(3, 0), 48}};
+    bars.Steps(KickCh, 0, 1, "k", kicks);
+    bars.At(0, KickCh).effect = fx::PortaDown;
+    bars.At(0, KickCh).param = 0x40;
+    bars.Line(KickCh, 1, 1, Voice{}, "^^^");
+    bars.Line(NoiseCh, 0, 1, Voice{NoiseSound, 0, 40}, "C-5");
+    bars.Line(BassCh, 0, 1, Voice{Square, 0, 30}, "A-3");
+    const auto tonic = notation::Progression("Am");
+    bars.ArpChords(ChordCh, 0, Rows, tonic, 5, 40, Voice{Square, 0, 18});
+    bars.Line(LeadCh, 0, 1, Voice{Square, 0, 32}, "A-6");
+    bars.Echo(LeadCh, EchoCh, 3, 12);
+    for (int ch : {BassCh, LeadCh, EchoCh}) bars.FadeOut(ch, 4, 35, 0x01);
+    for (int r = 4; r < Rows; ++r) bars.At(r, ChordCh).volume = std::max(0, 18 - (r - 4) / 2);
+    for (int ch : {BassCh, ChordCh, LeadCh, EchoCh}) bars.Line(ch, 39, 1, Voice{}, "^^^");
+  }
+
+  song.orders = {0, 0, 1, 2, 3, 4, 1, 2, 3, 4, 5, 6, 7, 8, 9, 9, 10, 11, 10, 11, 5, 6, 7, 8, 1, 2, 3, 4, 5, 6, 7, 12};
+  return song;
+}
+
+}  // namespace invitro::tools::songs

@@ -1,0 +1,220 @@
+// Trance in A minor on sixteen channels: rolling off-beat bass, sixteenth
+// arpeggios with echoes, a supersaw lead, a breakdown with a snare build, two
+// drops and an ending on the held tonic.
+#include "songs.h"
+
+namespace invitro::tools::songs {
+namespace {
+
+using notation::Bars;
+using notation::Voice;
+
+enum : int {
+  Kick = 1, HardKick, Clap, Snare, ClosedHat, OpenHat, Crash, Ride, LowTom, HighTom,
+  Noise, RollingBass, SubBass, SawPluck, SquarePluck, SuperSaw, StringPad, PulseLead, SawLead, BellSound,
+  OrganSound, TriangleSound, SineSound, Clap2, RollSnare, Rim, Zap, Hoover, SoftPluck, Sweep
+};
+constexpr std::uint8_t DrumNote = Note(5, 0);
+
+// Channels.
+enum : int {
+  KickCh = 0, ClapCh, HatCh, PercCh, BassCh, ArpCh, ArpEchoCh, Pad1, Pad2, Pad3,
+  LeadCh, LeadEchoCh, SubCh, CrashCh, PluckCh, RollCh
+};
+
+constexpr std::string_view Chords = "Am F C G";
+constexpr std::string_view Chords2 = "Am F G Em";
+constexpr std::string_view ArpFigure = "R35O5R35O53R5O35";
+constexpr std::string_view ArpFigure2 = "O53R35O5R35O5R53";
+
+constexpr std::string_view LeadA =
+    "A-5 ... C-6 ... B-5 ... G-5 ...  A-5 ... ... ... E-5 ... ... ...  "
+    "G-5 ... E-5 ... C-5 ... E-5 ...  D-5 ... ... ... B-4 ... D-5 ...";
+constexpr std::string_view LeadB =
+    "A-5 ... C-6 ... B-5 ... G-5 ...  A-5 ... F-5 ... C-6 ... ... ...  "
+    "G-5 ... C-6 ... E-6 ... D-6 C-6  B-5 ... ... ... G-5 ... ^^^ ...";
+constexpr std::string_view LeadC =
+    "E-6 ... ... D-6 C-6 ... A-5 ...  C-6 ... ... ... F-6 ... E-6 ...  "
+    "D-6 ... ... C-6 B-5 ... G-5 ...  B-5 ... ... ... E-6 ... ^^^ ...";
+constexpr std::string_view BreakLead =
+    "E-5 ... ... ... ... ... ... ...  F-5 ... ... ... ... ... ... ...  "
+    "G-5 ... ... ... ... ... ... ...  B-5 ... ... ... D-6 ... ^^^ ...";
+
+notation::Kit TranceKit() {
+  return {{'k', Kick, DrumNote, 60},      {'K', HardKick, DrumNote, 60}, {'c', Clap, DrumNote, 40},
+          {'s', Snare, DrumNote, 36},     {'h', ClosedHat, DrumNote, 20}, {'o', OpenHat, DrumNote, 24},
+          {'x', Crash, DrumNote, 34},     {'r', Ride, DrumNote, 12},      {'t', LowTom, DrumNote, 30},
+          {'T', HighTom, DrumNote, 30},   {'i', Rim, DrumNote, 18},       {'z', Zap, DrumNote, 30},
+          {'1', RollSnare, DrumNote, 12}, {'2', RollSnare, DrumNote, 20}, {'3', RollSnare, DrumNote, 28},
+          {'4', RollSnare, DrumNote, 38}, {'w', Sweep, DrumNote, 24}};
+}
+
+void AddInstruments(Song& song) {
+  using namespace synth;
+  auto add = [&](Instrument instrument) { song.instruments.push_back(std::move(instrument)); };
+  add(arrange::Make(synth::Kick("kick", KickSettings{160, 46, 0.045f, 0.35f, 0.3f, 2.0f}, 41), 64));
+  add(arrange::Make(synth::Kick("hard kick", KickSettings{220, 50, 0.03f, 0.3f, 0.5f, 3.0f}, 42), 64));
+  add(arrange::Make(synth::Clap("clap", 43), 64));
+  add(arrange::Make(synth::Snare("snare", SnareSettings{200, 0.35f, 0.25f, 14, 0.8f}, 44), 64));
+  add(arrange::Make(synth::Hat("closed hat", false, 45), 64));
+  add(arrange::Make(synth::Hat("open hat", true, 46), 64));
+  add(arrange::Make(synth::Crash("crash", 47), 64));
+  add(arrange::Make(synth::Hat("ride", true, 48), 64));
+  add(arrange::Make(synth::Tom("low tom", 90, 49), 64));
+  add(arrange::Make(synth::Tom("high tom", 160, 50), 64));
+  add(arrange::Make(synth::ChipNoise("noise", 51), 64));
+  add(arrange::Held(synth::Bass("rolling bass", Wave::Saw, 64, 0.4f), 64, 0, 4000));
+  add(arrange::Held(synth::Bass("sub bass", Wave::Sine, 64, 0.1f), 64, 0, 2000));
+  add(arrange::Make(synth::Pluck("saw pluck", 32, 0.4f, 0.8f, 52), 64));
+  add(arrange::Decaying(synth::Chip("square pluck", Wave::Square, 32, 0.5f), 64, 12));
+  add(arrange::Held(synth::Pad("supersaw", 32, 128, 7, 0.8f), 64, 12, 400));
+  add(arrange::Held(synth::Pad("string pad", 64, 64, 5, 0.45f), 64, 30, 250));
+  add(arrange::Held(synth::PwmLead("pulse lead", 32, 128, 0.7f), 64, 2, 800));
+  add(arrange::Held(synth::Pad("saw lead", 32, 128, 3, 0.95f), 64, 1, 700));
+  add(arrange::Decaying(synth::Bell("bell", 32, 4.0f, 2.0f, 1.2f), 64, 80));
+  add(arrange::Held(synth::Organ("organ", 32, {1.0f, 0.6f, 0.4f, 0.2f}), 64, 1, 900));
+  add(arrange::Held(synth::Chip("triangle", Wave::Triangle, 32), 64, 0, 900));
+  add(arrange::Held(synth::Chip("sine", Wave::Sine, 32), 64, 2, 600));
+  add(arrange::Make(synth::Clap("clap two", 53), 64));
+  add(arrange::Make(synth::Snare("roll snare", SnareSettings{230, 0.3f, 0.15f, 24, 0.9f}, 54), 64));
+  add(arrange::Make(synth::Tom("rim", 420, 55), 64));
+  add(arrange::Make(synth::Kick("zap", KickSettings{900, 80, 0.02f, 0.2f, 0.0f, 1.2f}, 56), 64));
+  add(arrange::Held(synth::Pad("hoover", 32, 128, 3, 0.7f, true), 64, 4, 600));
+  add(arrange::Make(synth::Pluck("soft pluck", 64, 0.6f, 1.4f, 57), 64));
+  add(arrange::Make(synth::Crash("sweep", 58), 64));
+}
+
+struct Layers {
+  bool kick = true, hats = true, clap = true, bass = true, arp = true, pad = true, lead = false;
+  std::string_view chords = Chords;
+  std::string_view lead_ = LeadA;
+  std::string_view arpFigure = ArpFigure;
+  int leadInstrument = SawLead;
+  bool crashIn = false;
+};
+
+void Write(Bars& bars, const Layers& l) {
+  const notation::Kit kit = TranceKit();
+  const auto chords = notation::Progression(l.chords);
+  if (l.kick) bars.Steps(KickCh, 0, 4, "kkkkkkkkkkkkkkkk", kit);
+  if (l.clap) bars.Steps(ClapCh, 0, 1, "....c.......c.......c.......c.......c.......c.......c.......c...", kit);
+  if (l.hats) {
+    bars.Steps(HatCh, 0, 1, "..o...o...o...o...o...o...o...o...o...o...o...o...o...o...o...o.", kit);
+    bars.Steps(PercCh, 0, 1, "h.h.h.hhh.h.h.hhh.h.h.hhh.h.h.hih.h.h.hhh.h.h.hhh.h.h.hhh.h.i.hh", kit);
+  }
+  if (l.bass) {
+    bars.Figure(BassCh, 0, 1, 16, chords, 3, ".RRR.RRR.RRR.ROR", Voice{RollingBass, 0, 34});
+    bars.Figure(SubCh, 0, 4, 16, chords, 3, "R.R.", Voice{SubBass, 0, 30});
+  }
+  if (l.arp) {
+    bars.Figure(ArpCh, 0, 1, 16, chords, 5, l.arpFigure, Voice{SawPluck, 0, 26});
+    bars.Echo(ArpCh, ArpEchoCh, 3, 12);
+  }
+  if (l.pad) {
+    const int pads[] = {Pad1, Pad2, Pad3};
+    bars.PadChords(pads, 0, 16, chords, 4, Voice{StringPad, 0, 18});
+  }
+  if (l.lead) {
+    bars.Line(LeadCh, 0, 2, Voice{l.leadInstrument, 0, 30}, l.lead_);
+    arrange::VibratoOnHeld(bars, LeadCh, 0x34, 4);
+    bars.Echo(LeadCh, LeadEchoCh, 3, 14);
+  }
+  if (l.crashIn) bars.Steps(CrashCh, 0, 1, "x", kit);
+}
+
+}  // namespace
+
+Song TranceSong() {
+  Song song;
+  song.title = "invitro trance";
+  song.format = ModuleFormat::Xm;
+  song.channels = 16;
+  song.initialSpeed = 6;
+  song.initialTempo = 138;
+  song.restartPosition = 6;
+  song.globalVolume = 64;
+  AddInstruments(song);
+  song.patterns.assign(10, Pattern(64, 16));
+  auto write = [&](int pattern, const Layers& layers) {
+    Bars bars(song.patterns[static_cast<std::size_t>(pattern)], song.format);
+    Write(bars, layers);
+    return bars;
+  };
+
+  Layers intro;
+  intro.clap = intro.bass = intro.arp = false;
+  write(0, intro);
+
+  Layers build;
+  build.clap = false;
+  Bars buildBars = write(1, build);
+  buildBars.Steps(RollCh, 48, 1, "1.1.2.2.3.3.4444", TranceKit());
+
+  Layers mainA;
+  mainA.crashIn = true;
+  write(2, mainA);
+  Layers mainB = mainA;
+  mainB.crashIn = false;
+  mainB.lead = true;
+  mainB.leadInstrument = PulseLead;
+  mainB.lead_ = LeadA;
+  write(3, mainB);
+
+  Layers breakdown;
+  breakdown.kick = breakdown.hats = breakdown.clap = breakdown.bass = false;
+  breakdown.lead = true;
+  breakdown.lead_ = BreakLead;
+  breakdown.leadInstrument = BellSound;
+  breakdown.chords = Chords2;
+  breakdown.crashIn = true;
+  write(4, breakdown);
+
+  Layers rise = breakdown;
+  rise.crashIn = false;
+  rise.lead_ = LeadA;
+  rise.leadInstrument = PulseLead;
+  rise.arpFigure = ArpFigure2;
+  Bars riseBars = write(5, rise);
+  riseBars.Steps(RollCh, 0, 1,
+                 "1...1...1...1...1.1.1.1.2.2.2.2.2.2.2.2.3.3.3.3.3333333344444444", TranceKit());
+  riseBars.Steps(PercCh, 48, 1, "w", TranceKit());
+
+  Layers dropA = mainA;
+  dropA.lead = true;
+  dropA.lead_ = LeadB;
+  write(6, dropA);
+  Layers dropB = dropA;
+  dropB.crashIn = false;
+  dropB.lead_ = LeadC;
+  dropB.chords = Chords2;
+  dropB.arpFigure = ArpFigure2;
+  write(7, dropB);
+
+  Layers outro;
+  outro.pad = false;
+  outro.clap = false;
+  write(8, outro);
+
+  // Ending: one crash, the tonic held across the pads and fading out.
+  {
+    Bars bars(song.patterns[9], song.format);
+    const notation::Kit kit = TranceKit();
+    bars.Steps(CrashCh, 0, 1, "x", kit);
+    bars.Steps(KickCh, 0, 4, "k...k...k...k", kit);
+    const int pads[] = {Pad1, Pad2, Pad3};
+    const auto tonic = notation::Progression("Am");
+    bars.PadChords(pads, 0, 64, tonic, 4, Voice{SuperSaw, 0, 20});
+    bars.Line(SubCh, 0, 64, Voice{SubBass, 0, 30}, "A-3");
+    bars.Line(LeadCh, 0, 2, Voice{BellSound, 0, 30}, "A-5 E-5 C-5 A-4 E-5 C-5 A-4 E-4");
+    bars.Echo(LeadCh, LeadEchoCh, 3, 14);
+    for (int ch : {Pad1, Pad2, Pad3, SubCh}) bars.FadeOut(ch, 16, 44, 0x01);
+    bars.Line(Pad1, 63, 1, Voice{}, "^^^");
+    bars.Line(Pad2, 63, 1, Voice{}, "^^^");
+    bars.Line(Pad3, 63, 1, Voice{}, "^^^");
+  }
+
+  song.orders = {0, 0, 1, 1, 2, 3, 2, 3, 4, 4, 5, 6, 7, 6, 7, 2, 3, 8, 8, 9};
+  return song;
+}
+
+}  // namespace invitro::tools::songs

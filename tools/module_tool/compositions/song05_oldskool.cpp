@@ -1,0 +1,156 @@
+// Old-school breakbeat in D minor on fifteen samples: a chopped break, rave
+// organ stabs, a piano riff, a hoover and a pulse lead. Plays order 0 once
+// and loops from order 1.
+#include "songs.h"
+
+namespace invitro::tools::songs {
+namespace {
+
+using arrange::Harmony;
+using arrange::Section;
+using notation::Bars;
+using notation::Voice;
+
+enum : int { Kick = 1, Snare, Hat, OpenHat, Crash, Sub, Stab, Piano, Hoover, Lead, Clap };
+constexpr std::uint8_t DrumNote = Note(5, 0);
+
+constexpr std::string_view Rave = "Dm Bb F C";
+constexpr std::string_view Rave2 = "Dm Bb C A";
+
+constexpr std::string_view Break1 = "k.h.s..kh.k.s.hs";
+constexpr std::string_view Break2 = "k.k.s..sh.kks.sk";
+constexpr std::string_view BreakFill = "k.h.s..kh.k.s.hsk.k.s..sh.kks.skk.h.s..kh.k.s.hsk.s.s.sks.ssssss";
+constexpr std::string_view SubFigure = "R.....R.R...O...";
+constexpr std::string_view PianoFigure = "R..5..O..3..5.O.";
+constexpr std::string_view StabFigure = "R..R..R...R..R..";
+
+constexpr std::string_view LeadA =
+    "D-5 ... F-5 ... A-5 ... G-5 F-5  D-5 ... ... ... F-5 ... D-5 ...  "
+    "C-5 ... F-5 ... A-5 ... C-6 ...  G-5 ... ... ... E-5 ... C-5 ...";
+constexpr std::string_view LeadB =
+    "A-5 ... A-5 G-5 F-5 ... D-5 ...  F-5 ... F-5 E-5 D-5 ... Bb4 ...  "
+    "C-5 ... F-5 ... A-5 ... G-5 F-5  E-5 ... ... ... C#5 ... ^^^ ...";
+constexpr std::string_view LeadC =
+    "D-6 ... C-6 ... A-5 ... F-5 ...  D-6 ... C-6 ... Bb5 ... F-5 ...  "
+    "C-6 ... A-5 ... F-5 ... A-5 ...  E-5 ... G-5 ... A-5 ... ^^^ ...";
+constexpr std::string_view HooverA =
+    "D-4 ... ... ... ... ... F-4 ... E-4 ... D-4 ... ... ... ... ...  "
+    "Bb3 ... ... ... ... ... D-4 ... C-4 ... Bb3 ... ... ... ^^^ ...  "
+    "F-4 ... ... ... ... ... A-4 ... G-4 ... F-4 ... ... ... ... ...  "
+    "C-4 ... ... ... E-4 ... ... ... G-4 ... ... ... ^^^ ... ... ...";
+
+arrange::Band OldskoolBand() {
+  arrange::Band band;
+  band.kit = {{'k', Kick, DrumNote, 60}, {'s', Snare, DrumNote, 50}, {'h', Hat, DrumNote, 22},
+              {'o', OpenHat, DrumNote, 26}, {'x', Crash, DrumNote, 40}, {'c', Clap, DrumNote, 44}};
+  band.bass = Voice{Sub, 0, 54};
+  band.bassOctave = 3;
+  band.harmony = Voice{Piano, 0, 34};
+  band.harmonyOctave = 4;
+  band.lead = Voice{Lead, -12, 36};  // the lead sample sounds an octave up
+  return band;
+}
+
+Section Part(std::string_view drums, std::string_view lead, bool bass, Harmony harmony) {
+  Section s;
+  s.chords = Rave;
+  s.drums = drums;
+  s.bass = bass ? SubFigure : "";
+  s.bassStep = 1;
+  s.harmony = harmony;
+  s.harmonyFigure = PianoFigure;
+  s.harmonyStep = 1;
+  s.lead = lead;
+  s.vibrato = 0x35;
+  return s;
+}
+
+// Stabs: the organ chord struck on the figure's rhythm with an arpeggio.
+void Stabs(Bars& bars, std::string_view chords) {
+  const auto progression = notation::Progression(chords);
+  bars.Figure(2, 0, 1, 16, progression, 4, StabFigure, Voice{Stab, 0, -1});
+  for (int r = 0; r < 64; ++r) {
+    const notation::Chord& chord = progression[static_cast<std::size_t>(r / 16) % progression.size()];
+    Cell& cell = bars.At(r, 2);
+    if (cell.note != NoNote) {
+      cell.effect = fx::Arpeggio;
+      cell.param = chord.ArpParam();
+    }
+  }
+}
+
+}  // namespace
+
+Song OldskoolSong() {
+  Song song;
+  song.title = "invitro oldskool";
+  song.format = ModuleFormat::Mod15;
+  song.restartPosition = 120;
+  {
+    using namespace synth;
+    song.instruments.push_back(arrange::Make(synth::Kick("kick", KickSettings{200, 52, 0.035f, 0.3f, 0.45f, 2.2f}, 61), 64));
+    song.instruments.push_back(arrange::Make(synth::Snare("snare", SnareSettings{230, 0.35f, 0.2f, 20, 0.85f}, 62), 64));
+    song.instruments.push_back(arrange::Make(synth::Hat("hat", false, 63), 64));
+    song.instruments.push_back(arrange::Make(synth::Hat("open hat", true, 64), 64));
+    song.instruments.push_back(arrange::Make(synth::Crash("crash", 65), 64));
+    song.instruments.push_back(arrange::Make(synth::Bass("sub bass", Wave::Sine, 64, 0.15f), 64));
+    song.instruments.push_back(arrange::Make(synth::Organ("rave stab", 32, {1.0f, 0.9f, 0.0f, 0.6f, 0.0f, 0.4f, 0.0f, 0.3f}), 30));
+    song.instruments.push_back(arrange::Make(synth::Bell("piano", 32, 1.0f, 1.8f, 1.0f), 64));
+    song.instruments.push_back(arrange::Make(synth::Pad("hoover", 32, 128, 3, 0.75f, true), 34));
+    song.instruments.push_back(arrange::Make(synth::PwmLead("lead", 16, 256, 0.8f), 64));
+    song.instruments.push_back(arrange::Make(synth::Clap("clap", 66), 64));
+  }
+  const arrange::Band band = OldskoolBand();
+  song.patterns.assign(14, Pattern(64, 4));
+  auto fill = [&](int pattern, const Section& s) {
+    Bars bars(song.patterns[static_cast<std::size_t>(pattern)], song.format);
+    arrange::Fill(bars, band, s);
+    return bars;
+  };
+  auto hoover = [&](Bars& bars) {
+    bars.Line(3, 0, 1, Voice{Hoover, 0, 40}, HooverA);
+  };
+
+  Bars introBars = fill(0, Part("", "", false, Harmony::Figure));
+  introBars.Steps(0, 48, 1, "k...s...k.k.s.ss", band.kit);
+  arrange::SetSpeedAndTempo(introBars, 6, 135);
+
+  fill(1, Part(Break1, "", false, Harmony::Figure));
+  Bars b2 = fill(2, Part(Break2, "", true, Harmony::None));
+  Stabs(b2, Rave);
+  fill(3, Part(Break1, LeadA, true, Harmony::Figure));
+  fill(4, Part(Break2, LeadB, true, Harmony::Figure));
+  Bars b5 = fill(5, Part(Break1, "", true, Harmony::None));
+  Stabs(b5, Rave);
+  hoover(b5);
+
+  Section down = Part("", "", false, Harmony::Figure);
+  down.chords = Rave2;
+  Bars b6 = fill(6, down);
+  b6.Line(3, 0, 2, Voice{Hoover, 0, 24}, "D-4 ... ... ... ... ... ... ... Bb3 ... ... ... ... ... ... ... "
+                                          "C-4 ... ... ... ... ... ... ... C#4 ... ... ... ... ... ^^^ ...");
+
+  Section solo = Part(BreakFill, "", true, Harmony::None);
+  solo.bass = "R..R..R.O..R.5.3";
+  fill(7, solo);
+
+  Bars b8 = fill(8, Part(Break2, LeadA, true, Harmony::None));
+  Stabs(b8, Rave);
+  fill(9, Part(Break1, LeadC, true, Harmony::Figure));
+  Section hooverB = Part(Break2, "", true, Harmony::Figure);
+  hooverB.chords = Rave2;
+  Bars b10 = fill(10, hooverB);
+  hoover(b10);
+  fill(11, Part(BreakFill, "", true, Harmony::Figure));
+  Bars b12 = fill(12, Part(Break1, LeadB, true, Harmony::None));
+  Stabs(b12, Rave);
+  Section turn = Part(BreakFill, LeadC, true, Harmony::Figure);
+  turn.chords = Rave2;
+  Bars b13 = fill(13, turn);
+  b13.Effect(63, 0, fx::PositionJump, 1);
+
+  song.orders = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 4, 5, 13, 0};
+  return song;
+}
+
+}  // namespace invitro::tools::songs

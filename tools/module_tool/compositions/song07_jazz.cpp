@@ -1,0 +1,176 @@
+// Four-channel jazz-funk in D dorian: a Dm9 - G9 vamp, a theme in two parts,
+// a bridge, a sixteen-bar solo, a drum and bass break, the theme again and a
+// final chord. Two-bar patterns (they break to the next order after 32 rows).
+#include "songs.h"
+
+#include <array>
+
+namespace invitro::tools::songs {
+namespace {
+
+using arrange::Harmony;
+using arrange::Section;
+using notation::Bars;
+using notation::Voice;
+
+enum : int { Kick = 1, Snare, Ride, Hat, FingerBass, Rhodes, Synth, Vibes, Crash };
+constexpr std::uint8_t DrumNote = Note(5, 0);
+
+constexpr std::string_view Vamp = "Dm9 Dm9 G9 G9";
+constexpr std::string_view VampTurn = "Dm9 Dm9 G9 A7";
+constexpr std::string_view Bridge = "Bbmaj7 Bbmaj7 A7 A7";
+constexpr std::string_view Bridge2 = "Gm7 Gm7 A7 A7";
+
+constexpr std::string_view Swingy = "k.r.s.rkr.k.s.rg";
+constexpr std::string_view Busy = "k.rgs.rkrgk.s.rg";
+constexpr std::string_view BreakBeat = "k.rgs.gkr.kgs.gsk.rgs.gkr.kgs.gs";
+constexpr std::string_view BassVamp = "R.^RO^5^R^.R7^5^";
+constexpr std::string_view BassWalk = "R^3^5^O^7^5^3^L^";
+
+// The theme, two bars (16 eighths) per pattern.
+constexpr std::array<std::string_view, 4> ThemeA = {
+    "A-5 ... C-6 ... A-5 G-5 ... F-5  E-5 ... ... ... D-5 ... ... ...",
+    "A-5 ... C-6 ... D-6 C-6 ... A-5  B-5 ... ... G-5 ... ... ^^^ ...",
+    "A-5 ... C-6 ... A-5 G-5 ... F-5  E-5 ... G-5 ... A-5 ... B-5 ...",
+    "C-6 ... ... B-5 A-5 ... G-5 ...  C#6 ... ... ... E-5 ... ^^^ ...",
+};
+constexpr std::array<std::string_view, 4> ThemeB = {
+    "F-5 ... E-5 D-5 ... C-5 D-5 ...  F-5 ... A-5 ... ... ... ^^^ ...",
+    "G-5 ... F-5 E-5 ... D-5 E-5 ...  G-5 ... B-5 ... ... ... ^^^ ...",
+    "A-5 ... G-5 F-5 ... E-5 F-5 ...  A-5 ... C-6 ... D-6 ... C-6 ...",
+    "B-5 ... A-5 ... G-5 ... E-5 ...  C#5 ... E-5 ... A-5 ... ^^^ ...",
+};
+constexpr std::array<std::string_view, 4> BridgeLines = {
+    "D-6 ... ... ... C-6 ... A-5 ...  F-5 ... ... ... A-5 ... ... ...",
+    "G-5 ... ... ... E-5 ... C#5 ...  A-5 ... ... ... ... ... ^^^ ...",
+    "D-6 ... ... C-6 A-5 ... F-5 ...  D-5 ... F-5 ... A-5 ... ... ...",
+    "C#6 ... ... ... B-5 ... A-5 ...  G-5 ... E-5 ... C#5 ... ^^^ ...",
+};
+// The solo, in sixteenths, two bars per pattern.
+constexpr std::array<std::string_view, 8> Solo = {
+    "D-5 F-5 A-5 C-6 E-6 ... D-6 ... C-6 A-5 ... F-5 ... ... E-5 ...  "
+    "D-5 ... ... ... ... ... ... ... ... ... F-5 G-5 A-5 ... ... ...",
+    "B-5 ... A-5 G-5 ... F-5 ... E-5 ... ... D-5 ... B-4 ... ... ...  "
+    "C-5 D-5 E-5 F-5 G-5 A-5 B-5 C-6 D-6 ... ... ... ^^^ ... ... ...",
+    "A-5 ... ... G-5 A-5 ... C-6 ... A-5 ... G-5 ... F-5 ... D-5 ...  "
+    "E-5 ... F-5 ... G-5 ... A-5 ... C-6 ... ... ... A-5 ... ... ...",
+    "F-5 G-5 A-5 B-5 C-6 ... B-5 A-5 G-5 ... F-5 ... E-5 ... D-5 ...  "
+    "C#5 ... E-5 ... G-5 ... A-5 ... ... ... ^^^ ... ... ... ... ...",
+    "D-6 ... ... ... D-6 C-6 A-5 ... D-6 ... ... ... D-6 C-6 A-5 ...  "
+    "F-5 ... G-5 ... A-5 ... ... ... ... ... ... ... ^^^ ... ... ...",
+    "G-5 ... ... ... G-5 F-5 D-5 ... G-5 ... ... ... B-5 ... D-6 ...  "
+    "F-6 ... E-6 ... D-6 ... B-5 ... G-5 ... ... ... ^^^ ... ... ...",
+    "A-5 C-6 D-6 ... A-5 C-6 D-6 ... F-6 ... E-6 ... D-6 ... C-6 ...  "
+    "A-5 ... ... ... ... ... G-5 F-5 E-5 ... ... ... D-5 ... ... ...",
+    "B-4 D-5 F-5 A-5 C#6 ... A-5 ... E-5 ... C#5 ... A-4 ... ... ...  "
+    "C#5 E-5 G-5 ... E-5 ... C#5 ... A-4 ... ... ... ^^^ ... ... ...",
+};
+
+arrange::Band JazzBand() {
+  arrange::Band band;
+  band.kit = {{'k', Kick, DrumNote, 54}, {'s', Snare, DrumNote, 44}, {'g', Snare, DrumNote, 12},
+              {'r', Ride, DrumNote, 18},  {'h', Hat, DrumNote, 20},  {'x', Crash, DrumNote, 36}};
+  band.bass = Voice{FingerBass, 0, 50};
+  band.bassOctave = 3;
+  band.harmony = Voice{Rhodes, 0, -1};
+  band.harmonyOctave = 4;
+  band.lead = Voice{Synth, -12, 36};  // lead samples sound an octave up
+  return band;
+}
+
+Section Part(std::string_view chords, std::string_view drums, std::string_view bass, std::string_view lead,
+             int leadStep) {
+  Section s;
+  s.chords = chords;
+  s.rowsPerChord = 8;
+  s.drums = drums;
+  s.bass = bass;
+  s.bassStep = 1;
+  s.harmony = Harmony::Arp;
+  s.arpStrike = 6;
+  s.lead = lead;
+  s.leadStep = leadStep;
+  s.vibrato = 0x23;
+  return s;
+}
+
+}  // namespace
+
+Song JazzSong() {
+  Song song;
+  song.title = "invitro jazz funk";
+  song.format = ModuleFormat::Mod31;
+  song.restartPosition = 127;
+  {
+    using namespace synth;
+    song.instruments.push_back(arrange::Make(synth::Kick("kick", KickSettings{150, 52, 0.04f, 0.3f, 0.25f, 1.3f}, 81), 64));
+    song.instruments.push_back(arrange::Make(synth::Snare("snare", SnareSettings{200, 0.45f, 0.24f, 16, 0.55f}, 82), 64));
+    song.instruments.push_back(arrange::Make(synth::Hat("ride", true, 83), 64));
+    song.instruments.push_back(arrange::Make(synth::Hat("hat", false, 84), 64));
+    song.instruments.push_back(arrange::Make(synth::Bass("finger bass", Wave::Saw, 64, 0.3f), 64));
+    song.instruments.push_back(arrange::Make(synth::Bell("rhodes", 32, 1.0f, 1.1f, 1.2f), 30));
+    song.instruments.push_back(arrange::Make(synth::PwmLead("synth lead", 16, 256, 0.6f), 64));
+    song.instruments.push_back(arrange::Make(synth::Bell("vibes", 16, 4.0f, 0.8f, 1.4f), 64));
+    song.instruments.push_back(arrange::Make(synth::Crash("crash", 85), 64));
+  }
+  const arrange::Band band = JazzBand();
+  song.patterns.assign(29, Pattern(64, 4));
+  auto fill = [&](int pattern, const Section& s) {
+    Bars bars(song.patterns[static_cast<std::size_t>(pattern)], song.format);
+    arrange::Fill(bars, band, s);
+    arrange::EndAfter(bars, 32);
+    return bars;
+  };
+  auto vibes = [&](Bars& bars) {
+    for (int r = 0; r < 32; ++r) {
+      Cell& cell = bars.At(r, 3);
+      if (cell.note != NoNote && cell.note != KeyOff) cell.instrument = Vibes;
+    }
+  };
+
+  // Intro: the vamp on rhodes and bass, drums from the second pattern.
+  Bars intro = fill(0, Part(Vamp, "", BassVamp, "", 2));
+  arrange::SetSpeedAndTempo(intro, 6, 112);
+  fill(1, Part(VampTurn, "k.r.s.rkr.k.s.rgk.r.s.rkr.k.s.ss", BassVamp, "", 2));
+
+  for (int i = 0; i < 4; ++i) {
+    fill(2 + i, Part(i == 3 ? VampTurn : Vamp, Swingy, BassVamp, ThemeA[static_cast<std::size_t>(i)], 2));
+    fill(6 + i, Part(i % 2 == 1 ? Bridge2 : Bridge, Swingy, BassWalk, ThemeB[static_cast<std::size_t>(i)], 2));
+    Bars bridge = fill(10 + i, Part(i % 2 == 0 ? Bridge : VampTurn, Busy, BassWalk, BridgeLines[static_cast<std::size_t>(i)], 2));
+    vibes(bridge);
+  }
+  for (int i = 0; i < 8; ++i) {
+    fill(14 + i, Part(i % 4 == 3 ? VampTurn : Vamp, i % 2 == 0 ? Swingy : Busy, BassVamp,
+                      Solo[static_cast<std::size_t>(i)], 1));
+  }
+  Section breakA = Part(Vamp, BreakBeat, "R^RRO^R^5^3^ROR^", "", 2);
+  breakA.harmony = Harmony::None;
+  fill(22, breakA);
+  Section breakB = Part(VampTurn, BreakBeat, "R^RRO^R^5^7^ROR^", "", 2);
+  breakB.harmony = Harmony::None;
+  fill(23, breakB);
+  for (int i = 0; i < 4; ++i) {
+    Section again = Part(i == 3 ? VampTurn : Vamp, Busy, BassVamp, ThemeA[static_cast<std::size_t>(i)], 2);
+    Bars b = fill(24 + i, again);
+    if (i % 2 == 1) vibes(b);
+  }
+
+  // The final chord: Dm9 rung out on rhodes and vibes.
+  {
+    Bars bars(song.patterns[28], song.format);
+    bars.Steps(0, 0, 1, "x...............", band.kit);
+    bars.Line(1, 0, 32, band.bass, "D-3");
+    bars.Line(2, 0, 2, Voice{Rhodes, 0, -1}, "D-4:03A");
+    for (int r = 1; r < 32; ++r) bars.Effect(r, 2, fx::Arpeggio, 0x3A);
+    bars.Line(3, 0, 2, Voice{Vibes, -12, 40}, "A-5 F-5 C-6 E-6");
+    bars.FadeOut(1, 8, 24, 0x01, 2);
+    bars.FadeOut(3, 8, 24, 0x01, 2);
+    arrange::EndAfter(bars, 32);
+  }
+
+  song.orders = {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15, 16, 17, 18, 19,
+                 20, 21, 22, 23, 2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 24, 25, 26, 27, 28};
+  return song;
+}
+
+}  // namespace invitro::tools::songs

@@ -1,0 +1,125 @@
+// An ambient lullaby in D major, in three-four: a music box turning over the
+// chords, a warm pad and a soft bass, a breathy flute with echoes, a bell
+// bridge, and a last chord that fades away. Patterns of four bars (48 rows).
+#include "songs.h"
+
+namespace invitro::tools::songs {
+namespace {
+
+using notation::Bars;
+using notation::Voice;
+
+enum : int { WarmPad = 1, BellSound, SineBass, MusicBox, Flute, Breath };
+enum : int { PadCh = 0, BassCh, BoxCh, TuneCh };
+constexpr int Bar = 12;
+constexpr int Rows = 48;
+
+constexpr std::string_view A1 = "D A Bm G";
+constexpr std::string_view A2 = "Em A D D";
+constexpr std::string_view B1 = "G D Em A";
+constexpr std::string_view B2 = "Bm G A D";
+constexpr std::string_view Bridge1 = "Bm F#m G D";
+constexpr std::string_view Bridge2 = "Em Bm G A";
+
+// Quarter notes, three to a bar.
+constexpr std::string_view TuneA1 = "A-5 ... F#5  E-5 ... C#5  D-5 ... B-4  D-5 ... ...";
+constexpr std::string_view TuneA2 = "G-5 ... E-5  A-5 ... G-5  F#5 ... ...  ... ... ^^^";
+constexpr std::string_view TuneB1 = "B-5 ... G-5  A-5 ... F#5  G-5 ... E-5  E-5 ... ...";
+constexpr std::string_view TuneB2 = "F#5 ... D-5  G-5 ... B-5  A-5 G-5 E-5  D-5 ... ^^^";
+// Bells in eighths, six to a bar.
+constexpr std::string_view BellsA =
+    "F#5 ... B-5 ... D-6 ...  C#6 ... A-5 ... F#5 ...  G-5 ... B-5 ... D-6 ...  D-6 ... ... ... ... ...";
+constexpr std::string_view BellsB =
+    "E-5 ... G-5 ... B-5 ...  D-6 ... B-5 ... F#5 ...  G-5 ... D-6 ... B-5 ...  C#6 ... E-6 ... ... ...";
+
+struct Part {
+  std::string_view chords{};
+  std::string_view tune{};
+  int tuneStep = 4;
+  int tuneInstrument = Flute;
+  bool pad = true;
+  bool bass = true;
+  bool box = true;
+  std::string_view boxFigure = "R.5.O.3.5.O.";
+};
+
+void Write(Bars& bars, const Part& p) {
+  const auto chords = notation::Progression(p.chords);
+  if (p.pad) {
+    // The pad holds each chord's third; the bass gives the root.
+    bars.Figure(PadCh, 0, Bar, Bar, chords, 4, "3", Voice{WarmPad, 0, 30});
+  }
+  if (p.bass) bars.Figure(BassCh, 0, 4, Bar, chords, 3, "R..", Voice{SineBass, 0, 40});
+  if (p.box) bars.Figure(BoxCh, 0, 1, Bar, chords, 5, p.boxFigure, Voice{MusicBox, -12, 22});
+  if (!p.tune.empty()) {
+    bars.Line(TuneCh, 0, p.tuneStep, Voice{p.tuneInstrument, 0, 36}, p.tune);
+    arrange::VibratoOnHeld(bars, TuneCh, 0x23, 3);
+  }
+  // Breaths of noise on the first beat of every other bar.
+  for (int r = Bar; r < Rows; r += 2 * Bar) {
+    if (bars.At(r, PadCh).note == NoNote) bars.Line(PadCh, r, 1, Voice{Breath, 0, 8}, "D-5");
+  }
+}
+
+}  // namespace
+
+Song LullabySong() {
+  Song song;
+  song.title = "invitro lullaby";
+  song.format = ModuleFormat::Xm;
+  song.channels = 4;
+  song.initialSpeed = 6;
+  song.initialTempo = 84;
+  song.restartPosition = 5;
+  song.globalVolume = 64;
+  {
+    using namespace synth;
+    song.instruments.push_back(arrange::Held(synth::Pad("warm pad", 64, 64, 5, 0.3f), 64, 40, 120));
+    song.instruments.push_back(arrange::Decaying(synth::Bell("bell", 32, 3.0f, 1.6f, 1.5f), 64, 160));
+    song.instruments.push_back(arrange::Held(synth::Bass("sine bass", Wave::Sine, 64, 0.1f), 64, 2, 300));
+    song.instruments.push_back(arrange::Decaying(synth::Bell("music box", 16, 5.0f, 0.9f, 0.9f), 64, 70));
+    song.instruments.push_back(arrange::Held(synth::PwmLead("flute", 32, 128, 0.25f), 64, 8, 400));
+    song.instruments.push_back(arrange::Decaying(synth::Hat("breath", true, 111), 64, 30));
+  }
+  song.patterns.assign(11, Pattern(Rows, 4));
+  auto write = [&](int pattern, const Part& p) {
+    Bars bars(song.patterns[static_cast<std::size_t>(pattern)], song.format);
+    Write(bars, p);
+    return bars;
+  };
+
+  write(0, Part{.chords = A1, .tune = "", .pad = false, .bass = false});
+  write(1, Part{.chords = A1, .tune = TuneA1});
+  write(2, Part{.chords = A2, .tune = TuneA2});
+  write(3, Part{.chords = B1, .tune = TuneB1, .boxFigure = "R35O53R35O53"});
+  write(4, Part{.chords = B2, .tune = TuneB2, .boxFigure = "R35O53R35O53"});
+  // The melody again on bells with the flute echoing it.
+  for (int i = 0; i < 2; ++i) {
+    Bars bars = write(5 + i, Part{.chords = i == 0 ? A1 : A2, .tune = i == 0 ? TuneA1 : TuneA2,
+                                  .tuneInstrument = BellSound, .box = false});
+    bars.Figure(BoxCh, 0, 2, Bar, notation::Progression(i == 0 ? A1 : A2), 5, "R.5.O.", Voice{MusicBox, -12, 16});
+  }
+  write(7, Part{.chords = Bridge1, .tune = BellsA, .tuneStep = 2, .tuneInstrument = BellSound, .box = false});
+  write(8, Part{.chords = Bridge2, .tune = BellsB, .tuneStep = 2, .tuneInstrument = BellSound, .box = false});
+  write(9, Part{.chords = A1, .tune = TuneA1, .boxFigure = "R35O53R35O53"});
+
+  // The ending: the tonic, the music box slowing down, everything fading.
+  {
+    Bars bars(song.patterns[10], song.format);
+    bars.Line(PadCh, 0, 1, Voice{WarmPad, 0, 30}, "F#4");
+    bars.Line(BassCh, 0, 1, Voice{SineBass, 0, 40}, "D-3");
+    bars.Line(BoxCh, 0, 4, Voice{MusicBox, -12, 20}, "D-5 F#5 A-5 D-6 ... A-5 ... F#5 ... ... D-5");
+    bars.Line(TuneCh, 0, 1, Voice{BellSound, 0, 30}, "D-6");
+    bars.Effect(24, TuneCh, fx::SetSpeedTempo, 70);
+    bars.Effect(36, TuneCh, fx::SetSpeedTempo, 56);
+    bars.FadeOut(PadCh, 12, 36, 0x01, 2);
+    bars.FadeOut(BassCh, 12, 36, 0x01, 2);
+    bars.Line(PadCh, 47, 1, Voice{}, "^^^");
+    bars.Line(BassCh, 47, 1, Voice{}, "^^^");
+  }
+
+  song.orders = {0, 1, 2, 3, 4, 5, 6, 7, 8, 3, 4, 9, 10};
+  return song;
+}
+
+}  // namespace invitro::tools::songs
