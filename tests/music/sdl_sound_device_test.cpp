@@ -91,22 +91,22 @@ TEST(SdlSoundDeviceTest, TheDiskDriverGetsExactlyWhatTheSourceProduced) {
   std::remove(path.c_str());
   ASSERT_GE(counter.calls.load(), 4);
   ASSERT_EQ(samples.size() % 2, 0u);
-  // SDL writes whole buffers of silence of its own before the device is
-  // unpaused and around its close; between them is the source's output,
-  // every frame of it.
-  std::size_t start = 0;
-  while (start < samples.size() && samples[start] == 0) ++start;
-  std::size_t end = samples.size();
-  while (end > start && samples[end - 1] == 0) --end;
-  ASSERT_EQ(start % (1024 * 2), 0u);
-  ASSERT_EQ((samples.size() - end) % (1024 * 2), 0u);
-  const std::size_t frames = (end - start) / 2;
-  EXPECT_EQ(frames, static_cast<std::size_t>(counter.next));
-  for (std::size_t i = 0; i < frames; ++i) {
-    const int n = static_cast<int>(i) + 1;
-    ASSERT_EQ(samples[start + 2 * i], static_cast<std::int16_t>(n)) << i;
-    ASSERT_EQ(samples[start + 2 * i + 1], static_cast<std::int16_t>(-n)) << i;
+  // SDL writes whole 1024-frame buffers of silence of its own (before the
+  // device is unpaused, around its close); every other buffer is the
+  // source's output, in order, nothing lost, repeated or changed.
+  constexpr std::size_t BufferSamples = 1024 * 2;
+  ASSERT_EQ(samples.size() % BufferSamples, 0u);
+  int n = 0;
+  for (std::size_t buffer = 0; buffer < samples.size(); buffer += BufferSamples) {
+    const std::span<const std::int16_t> part(samples.data() + buffer, BufferSamples);
+    if (testing::AllSilent(part)) continue;
+    for (std::size_t i = 0; i < BufferSamples; i += 2) {
+      ++n;
+      ASSERT_EQ(part[i], static_cast<std::int16_t>(n)) << "buffer at " << buffer << ", frame " << i / 2;
+      ASSERT_EQ(part[i + 1], static_cast<std::int16_t>(-n)) << "buffer at " << buffer << ", frame " << i / 2;
+    }
   }
+  EXPECT_EQ(n, counter.next);
 }
 
 TEST(SdlSoundDeviceTest, ASongPlaysThroughTheRealDeviceAndItsRenderer) {
