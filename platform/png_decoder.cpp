@@ -38,6 +38,11 @@ struct RawDecode {
   png_bytepp rows = nullptr;      // height row pointers into rgb
   png_uint_32 width = 0;
   png_uint_32 height = 0;
+  // Palette pictures are read as one index byte per pixel and expanded
+  // afterwards, so an index beyond the palette is seen and refused.
+  bool indexed = false;
+  int paletteSize = 0;
+  png_color palette[256] = {};
 };
 
 extern "C" void ReadFromMemory(png_structp png, png_bytep out, png_size_t count) {
@@ -75,9 +80,19 @@ bool ReadPixels(RawDecode* raw) {
   }
 
   // Everything becomes 8-bit RGB with the stored values kept: no gamma,
-  // no colour space, alpha dropped.
+  // no colour space, alpha dropped.  Palette pictures stay indices here.
   if (colourType == PNG_COLOR_TYPE_PALETTE) {
-    png_set_palette_to_rgb(png);
+    png_colorp palette = nullptr;
+    int count = 0;
+    if (png_get_PLTE(png, info, &palette, &count) != PNG_INFO_PLTE || count <= 0 || count > 256) {
+      return false;
+    }
+    raw->indexed = true;
+    raw->paletteSize = count;
+    std::memcpy(raw->palette, palette, sizeof(png_color) * static_cast<std::size_t>(count));
+    if (bitDepth < 8) {
+      png_set_packing(png);
+    }
   }
   if (colourType == PNG_COLOR_TYPE_GRAY || colourType == PNG_COLOR_TYPE_GRAY_ALPHA) {
     if (bitDepth < 8) {
@@ -93,8 +108,9 @@ bool ReadPixels(RawDecode* raw) {
     png_set_interlace_handling(png);
   }
   png_read_update_info(png, info);
-  if (png_get_rowbytes(png, info) != static_cast<png_size_t>(raw->width) * 3 ||
-      png_get_channels(png, info) != 3 || png_get_bit_depth(png, info) != 8) {
+  const png_byte channels = raw->indexed ? 1 : 3;
+  if (png_get_rowbytes(png, info) != static_cast<png_size_t>(raw->width) * channels ||
+      png_get_channels(png, info) != channels || png_get_bit_depth(png, info) != 8) {
     return false;
   }
 
@@ -108,8 +124,7 @@ bool ReadPixels(RawDecode* raw) {
     raw->rows[y] = raw->rgb + rowBytes * y;
   }
   png_read_image(png, raw->rows);
-  // Reads on to IEND, so a damaged tail or a palette index beyond the
-  // palette still fails the picture.
+  // Reads on to IEND, so a damaged tail still fails the picture.
   png_read_end(png, nullptr);
   return true;
 }
@@ -132,10 +147,10 @@ std::optional<Picture> DecodePng(std::span<const std::uint8_t> bytes) {
     png_set_read_fn(raw.png, &reader, ReadFromMemory);
     png_set_user_limits(raw.png, MaxSide, MaxSide);
     png_set_chunk_malloc_max(raw.png, 8u << 20);
-    // Every chunk's CRC must hold, and libpng's "benign" errors (such as a
-    // palette index beyond the palette) fail the picture too.
+    // Every chunk's CRC must hold.  libpng's "benign" errors (a gAMA that
+    // disagrees with sRGB, say) stay warnings: they change nothing here.
     png_set_crc_action(raw.png, PNG_CRC_ERROR_QUIT, PNG_CRC_ERROR_QUIT);
-    png_set_benign_errors(raw.png, 0);
+    png_set_benign_errors(raw.png, 1);
     ok = ReadPixels(&raw);
   }
 
@@ -146,11 +161,25 @@ std::optional<Picture> DecodePng(std::span<const std::uint8_t> bytes) {
     picture.height = static_cast<int>(raw.height);
     const std::size_t count = static_cast<std::size_t>(raw.width) * raw.height;
     picture.pixels.resize(count);
+    bool inPalette = true;
     for (std::size_t i = 0; i < count; ++i) {
-      const png_bytep p = raw.rgb + i * 3;
-      picture.pixels[i] = RgbColour(p[0], p[1], p[2]);
+      if (raw.indexed) {
+        const std::size_t row = i / raw.width;
+        const png_byte index = raw.rows[row][i - row * raw.width];
+        if (index >= raw.paletteSize) {
+          inPalette = false;
+          break;
+        }
+        const png_color& c = raw.palette[index];
+        picture.pixels[i] = RgbColour(c.red, c.green, c.blue);
+      } else {
+        const png_bytep p = raw.rgb + i * 3;
+        picture.pixels[i] = RgbColour(p[0], p[1], p[2]);
+      }
     }
-    result = std::move(picture);
+    if (inPalette) {
+      result = std::move(picture);
+    }
   }
   std::free(raw.rows);
   std::free(raw.rgb);
