@@ -1,5 +1,6 @@
 #include "arrange.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -99,6 +100,19 @@ void EndAfter(Bars& bars, int rows) {
 void SetSpeedAndTempo(Bars& bars, int speed, int tempo) {
   bars.Effect(0, 0, fx::SetSpeedTempo, static_cast<std::uint8_t>(speed));
   bars.Effect(0, 1, fx::SetSpeedTempo, static_cast<std::uint8_t>(tempo));
+}
+
+void ScaleVolumes(Song& song, double factor) {
+  auto scale = [factor](int volume) { return std::clamp(static_cast<int>(std::lround(volume * factor)), 0, 64); };
+  for (Pattern& pattern : song.patterns) {
+    for (auto& row : pattern.cells) {
+      for (Cell& cell : row) {
+        if (cell.volume >= 0) cell.volume = scale(cell.volume);
+        if (cell.effect == fx::SetVolume) cell.param = static_cast<std::uint8_t>(scale(cell.param));
+      }
+    }
+  }
+  for (Instrument& instrument : song.instruments) instrument.sample.volume = scale(instrument.sample.volume);
 }
 
 void PrepareForIt(Song& song) {

@@ -67,6 +67,9 @@ void EndAfter(notation::Bars& bars, int rows);
 // The first row of a MOD song sets its speed and tempo (MOD headers cannot).
 void SetSpeedAndTempo(notation::Bars& bars, int speed, int tempo);
 
+// The mix's master fader: scales every note volume and sample volume.
+void ScaleVolumes(Song& song, double factor);
+
 // Gives IT samples the rate that makes C-4 play them at 8363 Hz, as in XM and MOD.
 void PrepareForIt(Song& song);
 

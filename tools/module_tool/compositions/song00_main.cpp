@@ -24,7 +24,7 @@ arrange::Band MainBand() {
   band.bass = Voice{Bass, 0, 50};
   band.bassOctave = 3;  // the bass sample sounds an octave below its note
   band.harmony = Voice{Chord, 0, 30};
-  band.harmonyOctave = 5;
+  band.harmonyOctave = 4;
   band.lead = Voice{Lead, 0, 44};
   return band;
 }
@@ -180,7 +180,6 @@ Song MainSong() {
     return bars;
   };
 
-  song.patterns[6] = Pattern(32, 4);
   {
     Bars bars(song.patterns[6], song.format);
     Opening(bars);
@@ -273,6 +272,7 @@ Song MainSong() {
   }
 
   song.orders = {6, 0, 1, 2, 3, 4, 5, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 23};
+  arrange::ScaleVolumes(song, 0.85);  // peaks near -2 dBFS at the intro's master volume
   return song;
 }
 

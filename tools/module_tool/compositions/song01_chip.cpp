@@ -70,9 +70,9 @@ void Write(Bars& bars, const Part& p) {
     bars.Steps(NoiseCh, 0, 1, p.noise, noises);
     bars.Steps(HatCh, 0, 2, "hhohhhhohhhhohhhhohh", noises);
   }
-  if (p.bass) bars.Figure(BassCh, 0, 2, Bar, chords, 3, "R.RO.R5.O.", Voice{Square, 0, 30});
+  if (p.bass) bars.Figure(BassCh, 0, 2, Bar, chords, 2, "R.RO.R5.O.", Voice{Square, 0, 34});
   if (p.chords_) {
-    bars.ArpChords(ChordCh, 0, Bar, chords, 5, 4, Voice{Square, 0, 16});
+    bars.ArpChords(ChordCh, 0, Bar, chords, 4, 4, Voice{Square, 0, 16});
     bars.Figure(Chord2Ch, 0, 4, Bar, chords, 4, "35353", Voice{Square, 0, 10});
   }
   if (!p.tune.empty()) {
@@ -130,9 +130,9 @@ Song ChipSong() {
     bars.At(0, KickCh).param = 0x40;
     bars.Line(KickCh, 1, 1, Voice{}, "^^^");
     bars.Line(NoiseCh, 0, 1, Voice{NoiseSound, 0, 40}, "C-5");
-    bars.Line(BassCh, 0, 1, Voice{Square, 0, 30}, "A-3");
+    bars.Line(BassCh, 0, 1, Voice{Square, 0, 34}, "A-2");
     const auto tonic = notation::Progression("Am");
-    bars.ArpChords(ChordCh, 0, Rows, tonic, 5, 40, Voice{Square, 0, 18});
+    bars.ArpChords(ChordCh, 0, Rows, tonic, 4, 40, Voice{Square, 0, 18});
     bars.Line(LeadCh, 0, 1, Voice{Square, 0, 32}, "A-6");
     bars.Echo(LeadCh, EchoCh, 3, 12);
     for (int ch : {BassCh, LeadCh, EchoCh}) bars.FadeOut(ch, 4, 35, 0x01);
@@ -141,6 +141,7 @@ Song ChipSong() {
   }
 
   song.orders = {0, 0, 1, 2, 3, 4, 1, 2, 3, 4, 5, 6, 7, 8, 9, 9, 10, 11, 10, 11, 5, 6, 7, 8, 1, 2, 3, 4, 5, 6, 7, 12};
+  arrange::ScaleVolumes(song, 0.70);  // peaks near -2 dBFS at the intro's master volume
   return song;
 }
 

@@ -147,6 +147,7 @@ Song FunkSong() {
   }
 
   song.orders = {0, 1, 2, 3, 2, 3, 4, 5, 6, 7, 8, 3, 4, 5, 8, 9, 10};
+  arrange::ScaleVolumes(song, 0.91);  // peaks near -2 dBFS at the intro's master volume
   return song;
 }
 

@@ -117,7 +117,7 @@ Song BalladSong() {
   end.bass = "R.......R.......";
   Bars endBars = fill(5, end);
   for (int r = 40; r < 64; ++r) endBars.At(r, 2) = Cell{};
-  endBars.Line(2, 32, 2, Voice{Piano, 0, 36}, "C-4 G-4 C-5 E-5 G-5 C-6");
+  endBars.Line(2, 32, 2, Voice{Piano, 0, 36}, "C-3 G-3 C-4 E-4 G-4 C-5");
   endBars.Effect(36, 0, fx::SetSpeedTempo, 66);
   endBars.Effect(44, 0, fx::SetSpeedTempo, 56);
   endBars.Effect(52, 0, fx::SetSpeedTempo, 46);
@@ -125,6 +125,7 @@ Song BalladSong() {
   endBars.FadeOut(1, 46, 16, 0x01, 2);
 
   song.orders = {0, 1, 2, 1, 3, 2, 4, 5};
+  arrange::ScaleVolumes(song, 0.88);  // peaks near -2 dBFS at the intro's master volume
   return song;
 }
 

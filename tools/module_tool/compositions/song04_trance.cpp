@@ -107,7 +107,7 @@ void Write(Bars& bars, const Layers& l) {
     bars.Figure(SubCh, 0, 4, 16, chords, 3, "R.R.", Voice{SubBass, 0, 30});
   }
   if (l.arp) {
-    bars.Figure(ArpCh, 0, 1, 16, chords, 5, l.arpFigure, Voice{SawPluck, 0, 26});
+    bars.Figure(ArpCh, 0, 1, 16, chords, 4, l.arpFigure, Voice{SawPluck, 0, 26});
     bars.Echo(ArpCh, ArpEchoCh, 3, 12);
   }
   if (l.pad) {
@@ -214,6 +214,7 @@ Song TranceSong() {
   }
 
   song.orders = {0, 0, 1, 1, 2, 3, 2, 3, 4, 4, 5, 6, 7, 6, 7, 2, 3, 8, 8, 9};
+  arrange::ScaleVolumes(song, 0.84);  // peaks near -2 dBFS at the intro's master volume
   return song;
 }
 

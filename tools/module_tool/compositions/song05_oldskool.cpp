@@ -150,6 +150,7 @@ Song OldskoolSong() {
   b13.Effect(63, 0, fx::PositionJump, 1);
 
   song.orders = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 4, 5, 13, 0};
+  arrange::ScaleVolumes(song, 0.84);  // peaks near -2 dBFS at the intro's master volume
   return song;
 }
 

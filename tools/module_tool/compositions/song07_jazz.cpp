@@ -170,6 +170,7 @@ Song JazzSong() {
 
   song.orders = {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15, 16, 17, 18, 19,
                  20, 21, 22, 23, 2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 24, 25, 26, 27, 28};
+  arrange::ScaleVolumes(song, 0.96);  // peaks near -2 dBFS at the intro's master volume
   return song;
 }
 

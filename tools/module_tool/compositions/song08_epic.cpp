@@ -68,7 +68,7 @@ arrange::Band EpicBand() {
               {'t', Tom, DrumNote, 40},    {'T', Tom, Note(5, 5), 40},   {'g', Snare, DrumNote, 16}};
   band.bass = Voice{Bass, 0, 50};
   band.bassOctave = 3;
-  band.harmony = Voice{Arp, 0, 24};
+  band.harmony = Voice{Arp, -12, 24};  // the arp sample sounds an octave up
   band.harmonyOctave = 4;
   band.lead = Voice{Lead, -12, 38};  // lead samples sound an octave up
   return band;
@@ -107,7 +107,7 @@ Song EpicSong() {
     song.instruments.push_back(arrange::Make(synth::Hat("open hat", true, 95), 64));
     song.instruments.push_back(arrange::Make(synth::Crash("crash", 96), 64));
     song.instruments.push_back(arrange::Make(synth::Bass("bass", Wave::Saw, 64, 0.45f), 64));
-    song.instruments.push_back(arrange::Make(synth::Pluck("arp", 32, 0.3f, 1.2f, 97), 64));
+    song.instruments.push_back(arrange::Make(synth::Pluck("arp", 16, 0.3f, 1.2f, 97), 64));
     song.instruments.push_back(arrange::Make(synth::PwmLead("lead", 16, 256, 0.75f), 64));
     song.instruments.push_back(arrange::Make(synth::Pad("strings", 16, 256, 5, 0.55f), 64));
     song.instruments.push_back(arrange::Make(synth::Bell("bells", 16, 3.0f, 1.8f, 1.0f), 64));
@@ -119,8 +119,8 @@ Song EpicSong() {
   auto write = [&](int pattern, const Part& p) {
     Bars bars(song.patterns[static_cast<std::size_t>(pattern)], song.format);
     arrange::Band b = band;
-    b.bass.transpose = p.transpose;
-    b.harmony.transpose = p.transpose;
+    b.bass.transpose = band.bass.transpose + p.transpose;
+    b.harmony.transpose = band.harmony.transpose + p.transpose;
     b.lead.transpose = band.lead.transpose + p.transpose;
     b.lead.instrument = p.leadInstrument;
     Section s;
@@ -224,6 +224,7 @@ Song EpicSong() {
     orders.push_back(outro.back());
   }
   song.orders = orders;
+  arrange::ScaleVolumes(song, 0.86);  // peaks near -2 dBFS at the intro's master volume
   return song;
 }
 

@@ -159,6 +159,7 @@ Song DriveSong() {
 
   song.orders = {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15, 4,  5,  6,  7,
                  12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31};
+  arrange::ScaleVolumes(song, 0.86);  // peaks near -2 dBFS at the intro's master volume
   return song;
 }
 

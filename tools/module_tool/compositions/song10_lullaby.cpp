@@ -119,6 +119,7 @@ Song LullabySong() {
   }
 
   song.orders = {0, 1, 2, 3, 4, 5, 6, 7, 8, 3, 4, 9, 10};
+  arrange::ScaleVolumes(song, 1.30);  // peaks near -2 dBFS at the intro's master volume
   return song;
 }
 
