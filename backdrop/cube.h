@@ -29,7 +29,7 @@ struct CubeEdge {
 
 // The face at z = -100, the face at z = 100, then the four joining edges, in
 // drawing order.
-constexpr std::array<CubeEdge, 12> CubeEdges{{
+inline constexpr std::array<CubeEdge, 12> CubeEdges{{
     {0, 1}, {1, 2}, {2, 3}, {3, 0},
     {4, 5}, {5, 6}, {6, 7}, {7, 4},
     {0, 5}, {1, 4}, {2, 7}, {3, 6},
