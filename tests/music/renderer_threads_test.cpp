@@ -114,9 +114,16 @@ TEST(RendererThreadTest, SwitchingSongsThousandsOfTimesWhileTheDeviceRuns) {
     }
   });
   std::mt19937 random(7);
-  const auto end = Clock::now() + std::chrono::seconds(3);
+  // A few seconds and at least a hundred switches (a sanitizer build on a
+  // busy machine is slow), within a hard limit.
+  const auto start = Clock::now();
   int switches = 0;
-  while (Clock::now() < end && switches < 5000) {
+  auto more = [&] {
+    const auto elapsed = Clock::now() - start;
+    if (elapsed > std::chrono::seconds(30) || switches >= 5000) return false;
+    return elapsed < std::chrono::seconds(3) || switches < 100;
+  };
+  while (more()) {
     p.backend.ReleaseAllKeys();
     const auto& first = HiddenSongKeys[random() % HiddenSongKeys.size()];
     const auto& second = HiddenSongKeys[random() % HiddenSongKeys.size()];
@@ -143,7 +150,7 @@ TEST(RendererThreadTest, SwitchingSongsThousandsOfTimesWhileTheDeviceRuns) {
   done.store(true);
   device.join();
   for (int slot = 0; slot <= 10; ++slot) EXPECT_FALSE(p.layer.songs().IsRendering(slot));
-  EXPECT_GE(switches, 50);
+  EXPECT_GE(switches, 100);
   std::printf("song switches: %d\n", switches);
 }
 

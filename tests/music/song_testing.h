@@ -54,6 +54,15 @@ inline std::vector<std::int16_t> DirectRender(std::span<const std::uint8_t> modu
   return out;
 }
 
+// libmodplug also keeps the click-removal offsets of stopped voices in
+// globals: every render leaves them to the next render of any module, and
+// loading a module clears them.  A throwaway load before a render makes it
+// start like a render right after a load (DirectRender's, for one).
+inline void ResetSharedMixer() {
+  static const std::uint8_t empty[1084] = {};  // a 15-sample MOD with no orders
+  if (ModPlugFile* file = ModPlug_Load(empty, static_cast<int>(sizeof empty))) ModPlug_Unload(file);
+}
+
 inline std::vector<std::int16_t> Slice(const std::vector<std::int16_t>& samples, int firstFrame, int frames) {
   return {samples.begin() + firstFrame * 2, samples.begin() + (firstFrame + frames) * 2};
 }
