@@ -156,11 +156,27 @@ bool Raster::DrawSprite(int id, int x, int y, int intensity) {
   }
   const std::int64_t ch = s.clipHeight, dh = s.displayHeight;
   const int screenX = static_cast<int>(x + left);
+  const bool unscaled = s.clipWidth == s.displayWidth;
   for (std::int64_t d = top; d < bottom; ++d) {
     const int sourceRow = s.clipY + static_cast<int>((2 * d + 1) * ch / (2 * dh));
     const Colour* src = s.pixels.data() + static_cast<std::size_t>(sourceRow) * s.pixelWidth;
     Colour* dst = backBuffer_.data() + static_cast<std::size_t>(y + d) * ScreenWidth + screenX;
-    if (a == 255) {
+    if (unscaled) {
+      // Clip columns run 1:1 under the screen: a straight, branch-free run.
+      const Colour* run = src + s.clipX + left;
+      if (a == 255) {
+        for (int c = 0; c < columns; ++c) {
+          const Colour p = run[c];
+          dst[c] = p != TransparentColour ? p : dst[c];
+        }
+      } else {
+        for (int c = 0; c < columns; ++c) {
+          const Colour p = run[c];
+          const Colour blended = Blend(p, dst[c], a);
+          dst[c] = p != TransparentColour ? blended : dst[c];
+        }
+      }
+    } else if (a == 255) {
       for (int c = 0; c < columns; ++c) {
         const Colour p = src[sourceColumns_[static_cast<std::size_t>(c)]];
         if (p != TransparentColour) {

@@ -190,24 +190,47 @@ TEST(DrawLine, EndPointsIncludedAndOnePixelPerStep) {
 // same line drawn whole on a large target, seen through the small one.
 TEST(DrawLine, ClippedLineEqualsTheWholeLineCut) {
   constexpr int kOffset = 200, kBig = 600, kSmallW = 40, kSmallH = 30;
+  const Colour white = RgbColour(255, 255, 255);
+  Raster raster;
+  ASSERT_TRUE(raster.NewImage(1, kBig, kBig));
+  ASSERT_TRUE(raster.NewImage(2, kSmallW, kSmallH));
   std::mt19937 random(1234);
   std::uniform_int_distribution<int> coordinate(-150, 190);
-  for (int n = 0; n < 1500; ++n) {
+  int visible = 0;
+  for (int n = 0; n < 3000; ++n) {
     const int x1 = coordinate(random), y1 = coordinate(random);
     const int x2 = coordinate(random), y2 = coordinate(random);
-    const PixelSet whole =
-        DrawLineOnImage(kBig, kBig, x1 + kOffset, y1 + kOffset, x2 + kOffset, y2 + kOffset);
-    ASSERT_FALSE(whole.empty());
-    PixelSet expected;
-    for (const auto& [x, y] : whole) {
-      if (x - kOffset >= 0 && x - kOffset < kSmallW && y - kOffset >= 0 &&
-          y - kOffset < kSmallH) {
-        expected.insert({x - kOffset, y - kOffset});
+    // Each line is erased again (drawn in black) after it has been compared.
+    ASSERT_TRUE(raster.BeginDrawing(ImageTarget(1)));
+    raster.DrawLineXY(x1 + kOffset, y1 + kOffset, x2 + kOffset, y2 + kOffset, white);
+    raster.EndDrawing();
+    ASSERT_TRUE(raster.BeginDrawing(ImageTarget(2)));
+    raster.DrawLineXY(x1, y1, x2, y2, white);
+    raster.EndDrawing();
+    ASSERT_EQ(ImagePixel(raster, 1, x1 + kOffset, y1 + kOffset), white);
+    ASSERT_EQ(ImagePixel(raster, 1, x2 + kOffset, y2 + kOffset), white);
+    bool any = false;
+    for (int y = 0; y < kSmallH; ++y) {
+      for (int x = 0; x < kSmallW; ++x) {
+        const Colour whole = ImagePixel(raster, 1, x + kOffset, y + kOffset);
+        any = any || whole != 0;
+        ASSERT_EQ(ImagePixel(raster, 2, x, y), whole)
+            << "line " << x1 << "," << y1 << " - " << x2 << "," << y2 << " pixel " << x << ","
+            << y;
       }
     }
-    ASSERT_EQ(DrawLineOnImage(kSmallW, kSmallH, x1, y1, x2, y2), expected)
-        << "line " << x1 << "," << y1 << " - " << x2 << "," << y2;
+    visible += any ? 1 : 0;
+    ASSERT_TRUE(raster.BeginDrawing(ImageTarget(1)));
+    raster.DrawLineXY(x1 + kOffset, y1 + kOffset, x2 + kOffset, y2 + kOffset, 0);
+    raster.EndDrawing();
+    ASSERT_TRUE(raster.BeginDrawing(ImageTarget(2)));
+    raster.DrawLineXY(x1, y1, x2, y2, 0);
+    raster.EndDrawing();
   }
+  EXPECT_EQ(raster.FindImage(1)->pixels, std::vector<Colour>(kBig * kBig, 0));
+  EXPECT_EQ(raster.FindImage(2)->pixels, std::vector<Colour>(kSmallW * kSmallH, 0));
+  // Enough of the random lines cross the small target for this to mean something.
+  EXPECT_GT(visible, 300);
 }
 
 // End points far outside the screen: the visible pixels are right and the
@@ -236,25 +259,32 @@ TEST(DrawLine, AbsurdEndPoints) {
       {INT_MIN, INT_MAX, INT_MAX, INT_MAX, &none},
       {INT_MIN, 0, INT_MIN, INT_MAX, &none},
   };
-  const auto start = std::chrono::steady_clock::now();
-  for (int repeat = 0; repeat < 20; ++repeat) {
-    for (const Case& c : cases) {
-      Raster raster;
-      ASSERT_TRUE(raster.BeginDrawing(ScreenTarget()));
-      raster.DrawLineXY(c.x1, c.y1, c.x2, c.y2, RgbColour(255, 255, 255));
-      raster.EndDrawing();
-      PixelSet lit;
-      for (int y = 0; y < ScreenHeight; ++y) {
-        for (int x = 0; x < ScreenWidth; ++x) {
-          if (raster.ScreenPixel(x, y) != 0) lit.insert({x, y});
-        }
+  for (const Case& c : cases) {
+    Raster raster;
+    ASSERT_TRUE(raster.BeginDrawing(ScreenTarget()));
+    raster.DrawLineXY(c.x1, c.y1, c.x2, c.y2, RgbColour(255, 255, 255));
+    raster.EndDrawing();
+    PixelSet lit;
+    for (int y = 0; y < ScreenHeight; ++y) {
+      for (int x = 0; x < ScreenWidth; ++x) {
+        if (raster.ScreenPixel(x, y) != 0) lit.insert({x, y});
       }
-      ASSERT_EQ(lit, *c.expected) << "line " << c.x1 << "," << c.y1 << " - " << c.x2 << ","
-                                  << c.y2;
+    }
+    EXPECT_EQ(lit, *c.expected) << "line " << c.x1 << "," << c.y1 << " - " << c.x2 << ","
+                                << c.y2;
+  }
+  // Walking one of these lines step by step would take seconds each; drawn
+  // a thousand times over they must still be quick.
+  Raster raster;
+  ASSERT_TRUE(raster.BeginDrawing(ScreenTarget()));
+  const auto start = std::chrono::steady_clock::now();
+  for (int repeat = 0; repeat < 1000; ++repeat) {
+    for (const Case& c : cases) {
+      raster.DrawLineXY(c.x1, c.y1, c.x2, c.y2, static_cast<Colour>(repeat));
     }
   }
-  // Walking one of these lines step by step would take seconds each.
   const auto elapsed = std::chrono::steady_clock::now() - start;
+  raster.EndDrawing();
   EXPECT_LT(elapsed, std::chrono::seconds(10));
 }
 

@@ -59,14 +59,14 @@ TEST(SpriteBlend, MatchesRoundedRealBlend) {
   }
   const int width = static_cast<int>(row.size());
   ASSERT_LE(width, ScreenWidth);
+  Raster raster;
+  ASSERT_TRUE(raster.SetSpritePicture(1, RowPicture(row)));
   for (int a = 0; a <= 255; ++a) {
-    Raster raster;
+    ASSERT_TRUE(raster.BeginDrawing(ScreenTarget()));
     for (int i = 0; i < width; ++i) {
-      ASSERT_TRUE(raster.BeginDrawing(ScreenTarget()));
       raster.FillBox(i, 0, 1, 1, backs[static_cast<std::size_t>(i)]);
-      raster.EndDrawing();
     }
-    ASSERT_TRUE(raster.SetSpritePicture(1, RowPicture(row)));
+    raster.EndDrawing();
     ASSERT_TRUE(raster.DrawSprite(1, 0, 0, a));
     for (int i = 0; i < width; ++i) {
       const Colour s = row[static_cast<std::size_t>(i)];
@@ -144,46 +144,62 @@ TEST(SpriteDraw, ClippedAtTheScreenEdges) {
 
 // Reference: the screen pixel (sx, sy) of a sprite drawn at (x, y) shows the
 // clip pixel nearest to the centre of the displayed pixel, worked out in
-// floating point.
-void ExpectScaledDraw(const Picture& picture, int clipX, int clipY, int clipW, int clipH,
-                      int displayW, int displayH, int x, int y) {
+// floating point, blended over the background; every seventh picture pixel
+// is black and keyed out.
+void ExpectScaledDraw(Picture picture, int clipX, int clipY, int clipW, int clipH, int displayW,
+                      int displayH, int x, int y, int intensity) {
+  for (std::size_t i = 0; i < picture.pixels.size(); i += 7) {
+    picture.pixels[i] = TransparentColour;
+  }
+  const Colour back = RgbColour(30, 60, 90);
   Raster raster;
+  raster.FillScreen(back);
   ASSERT_TRUE(raster.SetSpritePicture(20, picture));
   ASSERT_TRUE(raster.SetSpriteClip(20, clipX, clipY, clipW, clipH));
   ASSERT_TRUE(raster.SetSpriteDisplaySize(20, displayW, displayH));
-  ASSERT_TRUE(raster.DrawSprite(20, x, y, 255));
+  ASSERT_TRUE(raster.DrawSprite(20, x, y, intensity));
+  const double alpha = intensity / 255.0;
+  const auto blend = [alpha](int sc, int dc) {
+    return static_cast<int>(std::lround(sc * alpha + dc * (1.0 - alpha)));
+  };
   for (int sy = 0; sy < ScreenHeight; ++sy) {
     for (int sx = 0; sx < ScreenWidth; ++sx) {
       const double dx = static_cast<double>(sx) - x, dy = static_cast<double>(sy) - y;
-      Colour expected = 0;
+      Colour expected = back;
       if (dx >= 0 && dx < displayW && dy >= 0 && dy < displayH) {
         const int px = clipX + static_cast<int>(std::floor((dx + 0.5) * clipW / displayW));
         const int py = clipY + static_cast<int>(std::floor((dy + 0.5) * clipH / displayH));
-        expected = picture.pixels[static_cast<std::size_t>(py) * picture.width + px];
+        const Colour p = picture.pixels[static_cast<std::size_t>(py) * picture.width + px];
+        if (p != TransparentColour) {
+          expected = RgbColour(blend(RedOf(p), RedOf(back)), blend(GreenOf(p), GreenOf(back)),
+                               blend(BlueOf(p), BlueOf(back)));
+        }
       }
       ASSERT_EQ(raster.ScreenPixel(sx, sy), expected)
-          << "display " << displayW << "x" << displayH << " at " << x << "," << y << " screen "
-          << sx << "," << sy;
+          << "display " << displayW << "x" << displayH << " at " << x << "," << y
+          << " intensity " << intensity << " screen " << sx << "," << sy;
     }
   }
 }
 
 TEST(SpriteScale, NearestPixelTable) {
   struct Case {
-    int pictureW, pictureH, clipX, clipY, clipW, clipH, displayW, displayH, x, y;
+    int pictureW, pictureH, clipX, clipY, clipW, clipH, displayW, displayH, x, y, intensity;
   };
   const Case cases[] = {
-      {2, 2, 0, 0, 2, 2, 4, 4, 0, 0},            // doubled: 2x2 blocks
-      {3, 1, 0, 0, 3, 1, 5, 3, 7, 7},            // uneven enlargement
-      {8, 6, 0, 0, 8, 6, 3, 2, 1, 1},            // shrunk
-      {640, 480, 0, 0, 640, 480, 704, 544, -32, -32},   // second splash fade-out frame
-      {640, 480, 0, 0, 640, 480, 8704, 8544, -4032, -4032},  // last splash frame
-      {1500, 25, 96, 0, 32, 25, 96, 75, 600, 450},  // one cell, tripled, cut by two edges
-      {300, 200, 10, 20, 100, 50, 640, 480, 0, 0},  // clip blown up to the screen
+      {2, 2, 0, 0, 2, 2, 4, 4, 0, 0, 255},            // doubled: 2x2 blocks
+      {3, 1, 0, 0, 3, 1, 5, 3, 7, 7, 255},            // uneven enlargement
+      {8, 6, 0, 0, 8, 6, 3, 2, 1, 1, 255},            // shrunk
+      {640, 480, 0, 0, 640, 480, 640, 480, 0, 0, 77},  // the splash fading in
+      {640, 480, 0, 0, 640, 480, 704, 544, -32, -32, 252},     // second fade-out frame
+      {640, 480, 0, 0, 640, 480, 8704, 8544, -4032, -4032, 2},  // last fade-out frame
+      {640, 480, 0, 0, 640, 480, 8704, 8544, -4032, -4032, 255},
+      {1500, 25, 96, 0, 32, 25, 96, 75, 600, 450, 255},  // one cell, tripled, cut by two edges
+      {300, 200, 10, 20, 100, 50, 640, 480, 0, 0, 128},  // clip blown up to the screen
   };
   for (const Case& c : cases) {
     ExpectScaledDraw(PatternPicture(c.pictureW, c.pictureH), c.clipX, c.clipY, c.clipW, c.clipH,
-                     c.displayW, c.displayH, c.x, c.y);
+                     c.displayW, c.displayH, c.x, c.y, c.intensity);
   }
 }
 
