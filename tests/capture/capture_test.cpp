@@ -164,7 +164,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadArguments{"NoEscape", {"--out", "/tmp", "--keys", "500:Z"}, "Escape"},
         BadArguments{"Unwritable", {"--out", "/proc/invitro", "--frames", "1-2"}, "output folder"},
         BadArguments{"Unknown", {"--out", "/tmp", "--fast"}, "unknown argument"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& p) { return std::string(p.param.name); });
 
 TEST(CaptureOptions, NamesKeysAsOnAUsKeyboard) {
   EXPECT_EQ(KeyCodeByName("Escape"), 1);

@@ -19,7 +19,7 @@ namespace {
 
 constexpr int FirstLoopFrame = SplashFadeInFrames + SplashFadeOutFrames + 1;  // 382
 
-struct Run {
+struct IntroRun {
   HeadlessBackend backend{7};
   VirtualSoundDevice sound;
   std::unique_ptr<Intro> intro = std::make_unique<Intro>();
@@ -38,7 +38,7 @@ struct Run {
 
 struct FailureCase {
   const char* name;
-  void (*arrange)(Run&);
+  void (*arrange)(IntroRun&);
   const char* text;
   bool pausedFirst;  // the box comes only after the songs and the one-second pause
 };
@@ -46,7 +46,7 @@ struct FailureCase {
 class StartUpFailure : public ::testing::TestWithParam<FailureCase> {};
 
 TEST_P(StartUpFailure, ShowsItsBoxOpensNoWindowAndExitsZero) {
-  Run run;
+  IntroRun run;
   GetParam().arrange(run);
   run.Start();
   EXPECT_EQ(run.status, 0);
@@ -62,20 +62,20 @@ TEST_P(StartUpFailure, ShowsItsBoxOpensNoWindowAndExitsZero) {
 INSTANTIATE_TEST_SUITE_P(
     Devices, StartUpFailure,
     ::testing::Values(
-        FailureCase{"Sound", [](Run& r) { r.sound.FailOpen(); },
+        FailureCase{"Sound", [](IntroRun& r) { r.sound.FailOpen(); },
                     "Sound could not be initialized, quitting!", false},
-        FailureCase{"Video", [](Run& r) { r.backend.FailVideo(); },
+        FailureCase{"Video", [](IntroRun& r) { r.backend.FailVideo(); },
                     "Video could not be initialized, quitting!", true},
-        FailureCase{"Keyboard", [](Run& r) { r.backend.FailKeyboard(); },
+        FailureCase{"Keyboard", [](IntroRun& r) { r.backend.FailKeyboard(); },
                     "Keyboard could not be initialized, quitting!", true},
-        FailureCase{"Window", [](Run& r) { r.backend.FailWindow(); },
+        FailureCase{"Window", [](IntroRun& r) { r.backend.FailWindow(); },
                     "The window could not be opened, quitting!", true},
-        FailureCase{"Screen", [](Run& r) { r.backend.FailScreen(); },
+        FailureCase{"Screen", [](IntroRun& r) { r.backend.FailScreen(); },
                     "The screen could not be opened, quitting!", true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& p) { return std::string(p.param.name); });
 
 TEST(StartUp, PreparesTheDevicesInOrderAndClosesInReverse) {
-  Run run;
+  IntroRun run;
   run.backend.HoldKeyDuringFrames(key::Escape, FirstLoopFrame, FirstLoopFrame);
   run.Start();
   EXPECT_EQ(run.status, 0);
@@ -95,7 +95,7 @@ TEST(StartUp, PreparesTheDevicesInOrderAndClosesInReverse) {
 TEST(StartUp, EscapeCountsOnlyAtTheEndOfAFrameLoopFrame) {
   // Held through the whole splash and the first loop frame: that frame is
   // drawn and presented, then the loop ends.
-  Run run;
+  IntroRun run;
   run.backend.HoldKeyDuringFrames(key::Escape, 1, FirstLoopFrame);
   run.Start();
   EXPECT_EQ(run.status, 0);
@@ -105,7 +105,7 @@ TEST(StartUp, EscapeCountsOnlyAtTheEndOfAFrameLoopFrame) {
 }
 
 TEST(StartUp, HiddenKeysDoNothingDuringTheSplash) {
-  Run run;
+  IntroRun run;
   run.backend.HoldKeyDuringFrames(key::Z, 1, FirstLoopFrame - 1);
   run.backend.HoldKeyDuringFrames(key::Escape, FirstLoopFrame + 2, FirstLoopFrame + 2);
   run.Start();
@@ -121,7 +121,7 @@ struct CloseCase {
 class WindowClose : public ::testing::TestWithParam<CloseCase> {};
 
 TEST_P(WindowClose, EndsAtTheNextEventPumpWithStatusZero) {
-  Run run;
+  IntroRun run;
   run.backend.CloseAfterFrame(GetParam().closeAfter);
   run.Start();
   EXPECT_EQ(run.status, 0);
@@ -138,7 +138,7 @@ INSTANTIATE_TEST_SUITE_P(
                       // takes effect at the first loop frame, before it draws
                       CloseCase{"DuringPause", FirstLoopFrame - 1, FirstLoopFrame - 1},
                       CloseCase{"DuringLoop", FirstLoopFrame + 5, FirstLoopFrame + 5}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace
 }  // namespace invitro

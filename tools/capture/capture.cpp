@@ -198,6 +198,7 @@ CaptureResult RunCapture(const CaptureRun& run) {
   auto intro = std::make_unique<Intro>();
   {
     PlatformLayer platform(backend, sound);
+    platform.songs().DriveRefillsFrom(sound);  // refills in step with the frames
     StartUp(*intro, platform);
   }
   backend.Finish();
