@@ -1,0 +1,103 @@
+// The module tool as a program: it writes the committed song files byte for
+// byte, renders a slot to a WAV file, and refuses bad arguments with status 2.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "song_files.h"
+
+namespace invitro::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<char> ReadFile(const fs::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+int RunTool(const std::string& arguments) {
+  const std::string command = std::string(INVITRO_MODULE_TOOL) + " " + arguments + " >/dev/null 2>&1";
+  const int status = std::system(command.c_str());
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+class ModuleToolTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() /
+           ("invitro_module_tool_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+  fs::path dir_;
+};
+
+TEST_F(ModuleToolTest, WritesTheCommittedSongFilesByteForByte) {
+  ASSERT_EQ(RunTool("--out " + dir_.string()), 0);
+  const auto written = std::distance(fs::directory_iterator(dir_), fs::directory_iterator());
+  EXPECT_EQ(written, static_cast<long>(tools::SongFiles.size())) << "the tool writes exactly the song files";
+  for (const tools::SongFile& song : tools::SongFiles) {
+    SCOPED_TRACE(song.fileName);
+    const std::vector<char> committed = ReadFile(fs::path(INVITRO_SONGS_DIR) / song.fileName);
+    ASSERT_FALSE(committed.empty());
+    EXPECT_TRUE(ReadFile(dir_ / song.fileName) == committed);
+  }
+}
+
+TEST_F(ModuleToolTest, RendersASlotToA44100HzStereoWav) {
+  const fs::path wav = dir_ / "lullaby.wav";
+  ASSERT_EQ(RunTool("--wav 10 " + wav.string() + " --seconds 2"), 0);
+  const std::vector<char> bytes = ReadFile(wav);
+  ASSERT_EQ(bytes.size(), 44u + 2u * 44100u * 4u);
+  EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 4), "RIFF");
+  EXPECT_EQ(std::string(bytes.begin() + 8, bytes.begin() + 16), "WAVEfmt ");
+  const auto u32 = [&](std::size_t at) {
+    return static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at])) |
+           static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at + 1])) << 8 |
+           static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at + 2])) << 16 |
+           static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at + 3])) << 24;
+  };
+  EXPECT_EQ(u32(24), 44100u);
+  EXPECT_EQ(u32(22) & 0xFFFF, 2u) << "stereo";
+  EXPECT_EQ(u32(34) & 0xFFFF, 16u) << "16-bit";
+  EXPECT_EQ(u32(40), 2u * 44100u * 4u);
+  const bool sound = std::any_of(bytes.begin() + 44, bytes.end(), [](char c) { return c != 0; });
+  EXPECT_TRUE(sound);
+}
+
+TEST_F(ModuleToolTest, RefusesBadArgumentsWithStatus2) {
+  const std::string wav = (dir_ / "x.wav").string();
+  const std::string cases[] = {
+      "",
+      "--bogus",
+      "--out",
+      "--out a b",
+      "--wav",
+      "--wav 3",
+      "--wav 11 " + wav,
+      "--wav -1 " + wav,
+      "--wav x " + wav,
+      "--wav 3 " + wav + " --seconds",
+      "--wav 3 " + wav + " --seconds 0",
+      "--wav 3 " + wav + " --seconds 2x",
+      "--wav 3 " + wav + " --minutes 2",
+      "--check extra",
+  };
+  for (const std::string& arguments : cases) {
+    EXPECT_EQ(RunTool(arguments), 2) << "module_tool " << arguments;
+  }
+  EXPECT_FALSE(fs::exists(wav)) << "nothing is written on a bad command";
+}
+
+}  // namespace
+}  // namespace invitro::testing
