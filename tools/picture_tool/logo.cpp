@@ -5,6 +5,7 @@
 // outline; the sprite's colour key cuts it out, so whatever lies beneath
 // shows through there.
 #include <cmath>
+#include <utility>
 
 #include "text/party_names.h"
 #include "art.h"
@@ -68,6 +69,25 @@ Mask LetterShapes() {
   return bold;
 }
 
+// A four-pointed glint: long horizontal and vertical rays, short diagonals.
+void Sparkle(RgbCanvas& logo, int cx, int cy) {
+  constexpr Rgb Core{255, 255, 255};
+  constexpr Rgb Tip{170, 200, 255};
+  for (int r = 1; r <= 7; ++r) {
+    const Rgb ray = Mix(Core, Tip, r / 7.0);
+    logo.Set(cx - r, cy, ray);
+    logo.Set(cx + r, cy, ray);
+    if (r <= 5) {
+      logo.Set(cx, cy - r, ray);
+      logo.Set(cx, cy + r, ray);
+    }
+    if (r <= 2) {
+      for (const auto& [dx, dy] : {std::pair{-r, -r}, {r, -r}, {-r, r}, {r, r}}) logo.Set(cx + dx, cy + dy, Mix(Core, Tip, 0.5));
+    }
+  }
+  logo.Set(cx, cy, Core);
+}
+
 }  // namespace
 
 RgbCanvas PaintLogo() {
@@ -106,6 +126,14 @@ RgbCanvas PaintLogo() {
       }
       logo.At(x, y) = colour;
     }
+  }
+  // Glints on the upper left corners of three letters.
+  const int count = static_cast<int>(GroupName.size());
+  const int total = count * LetterWidth + (count - 1) * Gap + Slant;
+  const int left = (LogoWidth - total - 6) / 2;
+  for (const int letter : {0, 4, 8}) {
+    if (letter >= count) continue;
+    Sparkle(logo, left + letter * (LetterWidth + Gap) + Slant + 9, Top + 7);
   }
   return logo;
 }
