@@ -21,11 +21,11 @@ arrange::Band MainBand() {
   band.kit = {{'k', Kick, DrumNote, 64},    {'s', Snare, DrumNote, 52},   {'g', Snare, DrumNote, 22},
               {'h', Hat, DrumNote, 26},     {'H', Hat, DrumNote, 38},     {'o', OpenHat, DrumNote, 30},
               {'c', Clap, DrumNote, 46},    {'x', Crash, DrumNote, 44},   {'K', Kick, DrumNote, 48}};
-  band.bass = Voice{Bass, 0, 50};
+  band.bass = Voice{Bass, 0, 38};
   band.bassOctave = 3;  // the bass sample sounds an octave below its note
-  band.harmony = Voice{Chord, 0, 30};
+  band.harmony = Voice{Chord, 0, 26};
   band.harmonyOctave = 4;
-  band.lead = Voice{Lead, 0, 44};
+  band.lead = Voice{Lead, 0, 52};
   return band;
 }
 
@@ -272,7 +272,7 @@ Song MainSong() {
   }
 
   song.orders = {6, 0, 1, 2, 3, 4, 5, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 23};
-  arrange::ScaleVolumes(song, 0.85);  // peaks near -2 dBFS at the intro's master volume
+  arrange::ScaleVolumes(song, 0.92);  // peaks near -2 dBFS at the intro's master volume
   return song;
 }
 

@@ -55,8 +55,8 @@ struct Part {
 void Write(Bars& bars, const Part& p) {
   const auto chords = notation::Progression(p.chords);
   const notation::Kit kicks = {{'k', Square, Note(3, 0), 48}};
-  const notation::Kit noises = {{'s', NoiseSound, Note(5, 0), 40}, {'h', NoiseSound, Note(7, 0), 14},
-                                {'o', NoiseSound, Note(6, 7), 22}};
+  const notation::Kit noises = {{'s', NoiseSound, Note(5, 0), 60}, {'h', NoiseSound, Note(7, 0), 30},
+                                {'o', NoiseSound, Note(6, 7), 40}};
   if (p.drums) {
     bars.Steps(KickCh, 0, 1, p.kick, kicks);
     // The kick is a square that dives.
@@ -70,13 +70,13 @@ void Write(Bars& bars, const Part& p) {
     bars.Steps(NoiseCh, 0, 1, p.noise, noises);
     bars.Steps(HatCh, 0, 2, "hhohhhhohhhhohhhhohh", noises);
   }
-  if (p.bass) bars.Figure(BassCh, 0, 2, Bar, chords, 2, "R.RO.R5.O.", Voice{Square, 0, 34});
+  if (p.bass) bars.Figure(BassCh, 0, 2, Bar, chords, 2, "R.RO.R5.O.", Voice{Square, 0, 24});
   if (p.chords_) {
     bars.ArpChords(ChordCh, 0, Bar, chords, 4, 4, Voice{Square, 0, 16});
     bars.Figure(Chord2Ch, 0, 4, Bar, chords, 4, "35353", Voice{Square, 0, 10});
   }
   if (!p.tune.empty()) {
-    bars.Line(LeadCh, 0, p.tuneStep, Voice{Square, 0, 32}, p.tune);
+    bars.Line(LeadCh, 0, p.tuneStep, Voice{Square, 0, 40}, p.tune);
     arrange::VibratoOnHeld(bars, LeadCh, 0x44, 3);
     bars.Echo(LeadCh, EchoCh, 3, 12);
   }
@@ -130,7 +130,7 @@ Song ChipSong() {
     bars.At(0, KickCh).param = 0x40;
     bars.Line(KickCh, 1, 1, Voice{}, "^^^");
     bars.Line(NoiseCh, 0, 1, Voice{NoiseSound, 0, 40}, "C-5");
-    bars.Line(BassCh, 0, 1, Voice{Square, 0, 34}, "A-2");
+    bars.Line(BassCh, 0, 1, Voice{Square, 0, 24}, "A-2");
     const auto tonic = notation::Progression("Am");
     bars.ArpChords(ChordCh, 0, Rows, tonic, 4, 40, Voice{Square, 0, 18});
     bars.Line(LeadCh, 0, 1, Voice{Square, 0, 32}, "A-6");
@@ -141,7 +141,7 @@ Song ChipSong() {
   }
 
   song.orders = {0, 0, 1, 2, 3, 4, 1, 2, 3, 4, 5, 6, 7, 8, 9, 9, 10, 11, 10, 11, 5, 6, 7, 8, 1, 2, 3, 4, 5, 6, 7, 12};
-  arrange::ScaleVolumes(song, 0.70);  // peaks near -2 dBFS at the intro's master volume
+  arrange::ScaleVolumes(song, 0.58);  // peaks near -2 dBFS at the intro's master volume
   return song;
 }
 

@@ -47,7 +47,7 @@ arrange::Band FunkBand() {
               {'h', Hat, DrumNote, 22},  {'o', OpenHat, DrumNote, 26}, {'x', Crash, DrumNote, 40}};
   band.bass = Voice{SlapBass, 0, 52};
   band.bassOctave = 3;
-  band.harmony = Voice{Clav, 0, 26};
+  band.harmony = Voice{Clav, 0, 46};
   band.harmonyOctave = 4;
   band.lead = Voice{Brass, -12, 38};  // lead samples sound an octave up
   return band;
@@ -147,7 +147,7 @@ Song FunkSong() {
   }
 
   song.orders = {0, 1, 2, 3, 2, 3, 4, 5, 6, 7, 8, 3, 4, 5, 8, 9, 10};
-  arrange::ScaleVolumes(song, 0.91);  // peaks near -2 dBFS at the intro's master volume
+  arrange::ScaleVolumes(song, 0.90);  // peaks near -2 dBFS at the intro's master volume
   return song;
 }
 

@@ -42,7 +42,7 @@ arrange::Band BalladBand() {
   arrange::Band band;
   band.kit = {{'k', Kick, DrumNote, 50}, {'s', Snare, DrumNote, 30}, {'h', Hat, DrumNote, 12},
               {'x', Crash, DrumNote, 30}};
-  band.bass = Voice{SoftBass, 0, 48};
+  band.bass = Voice{SoftBass, 0, 34};
   band.bassOctave = 3;
   band.harmony = Voice{Piano, 0, 36};
   band.harmonyOctave = 4;
@@ -125,7 +125,7 @@ Song BalladSong() {
   endBars.FadeOut(1, 46, 16, 0x01, 2);
 
   song.orders = {0, 1, 2, 1, 3, 2, 4, 5};
-  arrange::ScaleVolumes(song, 0.88);  // peaks near -2 dBFS at the intro's master volume
+  arrange::ScaleVolumes(song, 0.95);  // peaks near -2 dBFS at the intro's master volume
   return song;
 }
 

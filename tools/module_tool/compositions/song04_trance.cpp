@@ -41,8 +41,8 @@ constexpr std::string_view BreakLead =
     "G-5 ... ... ... ... ... ... ...  B-5 ... ... ... D-6 ... ^^^ ...";
 
 notation::Kit TranceKit() {
-  return {{'k', Kick, DrumNote, 60},      {'K', HardKick, DrumNote, 60}, {'c', Clap, DrumNote, 40},
-          {'s', Snare, DrumNote, 36},     {'h', ClosedHat, DrumNote, 20}, {'o', OpenHat, DrumNote, 24},
+  return {{'k', Kick, DrumNote, 60},      {'K', HardKick, DrumNote, 60}, {'c', Clap, DrumNote, 64},
+          {'s', Snare, DrumNote, 36},     {'h', ClosedHat, DrumNote, 36}, {'o', OpenHat, DrumNote, 40},
           {'x', Crash, DrumNote, 34},     {'r', Ride, DrumNote, 12},      {'t', LowTom, DrumNote, 30},
           {'T', HighTom, DrumNote, 30},   {'i', Rim, DrumNote, 18},       {'z', Zap, DrumNote, 30},
           {'1', RollSnare, DrumNote, 12}, {'2', RollSnare, DrumNote, 20}, {'3', RollSnare, DrumNote, 28},
@@ -91,6 +91,7 @@ struct Layers {
   std::string_view arpFigure = ArpFigure;
   int leadInstrument = SawLead;
   bool crashIn = false;
+  bool counter = false;  // off-beat plucks
 };
 
 void Write(Bars& bars, const Layers& l) {
@@ -103,8 +104,8 @@ void Write(Bars& bars, const Layers& l) {
     bars.Steps(PercCh, 0, 1, "h.h.h.hhh.h.h.hhh.h.h.hhh.h.h.hih.h.h.hhh.h.h.hhh.h.h.hhh.h.i.hh", kit);
   }
   if (l.bass) {
-    bars.Figure(BassCh, 0, 1, 16, chords, 3, ".RRR.RRR.RRR.ROR", Voice{RollingBass, 0, 34});
-    bars.Figure(SubCh, 0, 4, 16, chords, 3, "R.R.", Voice{SubBass, 0, 30});
+    bars.Figure(BassCh, 0, 1, 16, chords, 3, ".RRR.RRR.RRR.ROR", Voice{RollingBass, 0, 30});
+    bars.Figure(SubCh, 0, 4, 16, chords, 3, "R.R.", Voice{SubBass, 0, 22});
   }
   if (l.arp) {
     bars.Figure(ArpCh, 0, 1, 16, chords, 4, l.arpFigure, Voice{SawPluck, 0, 26});
@@ -115,11 +116,12 @@ void Write(Bars& bars, const Layers& l) {
     bars.PadChords(pads, 0, 16, chords, 4, Voice{StringPad, 0, 18});
   }
   if (l.lead) {
-    bars.Line(LeadCh, 0, 2, Voice{l.leadInstrument, 0, 30}, l.lead_);
+    bars.Line(LeadCh, 0, 2, Voice{l.leadInstrument, 0, 40}, l.lead_);
     arrange::VibratoOnHeld(bars, LeadCh, 0x34, 4);
     bars.Echo(LeadCh, LeadEchoCh, 3, 14);
   }
   if (l.crashIn) bars.Steps(CrashCh, 0, 1, "x", kit);
+  if (l.counter) bars.Figure(PluckCh, 0, 1, 16, chords, 4, "..5...3...O...5.", Voice{SoftPluck, 0, 30});
 }
 
 }  // namespace
@@ -134,6 +136,8 @@ Song TranceSong() {
   song.restartPosition = 6;
   song.globalVolume = 64;
   AddInstruments(song);
+  // Eight-bit samples keep the file small; sixteen channels hide the grain.
+  for (Instrument& instrument : song.instruments) instrument.sample.sixteenBit = false;
   song.patterns.assign(10, Pattern(64, 16));
   auto write = [&](int pattern, const Layers& layers) {
     Bars bars(song.patterns[static_cast<std::size_t>(pattern)], song.format);
@@ -167,6 +171,7 @@ Song TranceSong() {
   breakdown.leadInstrument = BellSound;
   breakdown.chords = Chords2;
   breakdown.crashIn = true;
+  breakdown.counter = true;
   write(4, breakdown);
 
   Layers rise = breakdown;
@@ -188,6 +193,7 @@ Song TranceSong() {
   dropB.lead_ = LeadC;
   dropB.chords = Chords2;
   dropB.arpFigure = ArpFigure2;
+  dropB.counter = true;
   write(7, dropB);
 
   Layers outro;
@@ -204,7 +210,7 @@ Song TranceSong() {
     const int pads[] = {Pad1, Pad2, Pad3};
     const auto tonic = notation::Progression("Am");
     bars.PadChords(pads, 0, 64, tonic, 4, Voice{SuperSaw, 0, 20});
-    bars.Line(SubCh, 0, 64, Voice{SubBass, 0, 30}, "A-3");
+    bars.Line(SubCh, 0, 64, Voice{SubBass, 0, 22}, "A-3");
     bars.Line(LeadCh, 0, 2, Voice{BellSound, 0, 30}, "A-5 E-5 C-5 A-4 E-5 C-5 A-4 E-4");
     bars.Echo(LeadCh, LeadEchoCh, 3, 14);
     for (int ch : {Pad1, Pad2, Pad3, SubCh}) bars.FadeOut(ch, 16, 44, 0x01);
@@ -214,7 +220,7 @@ Song TranceSong() {
   }
 
   song.orders = {0, 0, 1, 1, 2, 3, 2, 3, 4, 4, 5, 6, 7, 6, 7, 2, 3, 8, 8, 9};
-  arrange::ScaleVolumes(song, 0.84);  // peaks near -2 dBFS at the intro's master volume
+  arrange::ScaleVolumes(song, 0.73);  // peaks near -2 dBFS at the intro's master volume
   return song;
 }
 

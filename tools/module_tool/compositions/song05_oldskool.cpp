@@ -43,11 +43,11 @@ arrange::Band OldskoolBand() {
   arrange::Band band;
   band.kit = {{'k', Kick, DrumNote, 60}, {'s', Snare, DrumNote, 50}, {'h', Hat, DrumNote, 22},
               {'o', OpenHat, DrumNote, 26}, {'x', Crash, DrumNote, 40}, {'c', Clap, DrumNote, 44}};
-  band.bass = Voice{Sub, 0, 54};
+  band.bass = Voice{Sub, 0, 38};
   band.bassOctave = 3;
   band.harmony = Voice{Piano, 0, 34};
   band.harmonyOctave = 4;
-  band.lead = Voice{Lead, -12, 36};  // the lead sample sounds an octave up
+  band.lead = Voice{Lead, -12, 48};  // the lead sample sounds an octave up
   return band;
 }
 
@@ -150,7 +150,7 @@ Song OldskoolSong() {
   b13.Effect(63, 0, fx::PositionJump, 1);
 
   song.orders = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 4, 5, 13, 0};
-  arrange::ScaleVolumes(song, 0.84);  // peaks near -2 dBFS at the intro's master volume
+  arrange::ScaleVolumes(song, 0.82);  // peaks near -2 dBFS at the intro's master volume
   return song;
 }
 

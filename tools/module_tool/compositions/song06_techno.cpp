@@ -16,8 +16,8 @@ constexpr std::uint8_t DrumNote = Note(5, 0);
 
 const notation::Kit& TechnoKit() {
   static const notation::Kit kit = {
-      {'k', Kick, DrumNote, 64},   {'c', Clap, DrumNote, 40},  {'h', Hat, DrumNote, 20},
-      {'H', Hat, DrumNote, 30},    {'o', OpenHat, DrumNote, 26}, {'r', Ride, DrumNote, 14},
+      {'k', Kick, DrumNote, 64},   {'c', Clap, DrumNote, 54},  {'h', Hat, DrumNote, 32},
+      {'H', Hat, DrumNote, 42},    {'o', OpenHat, DrumNote, 36}, {'r', Ride, DrumNote, 24},
       {'x', Crash, DrumNote, 36},  {'i', Rim, DrumNote, 24},   {'1', Clap, DrumNote, 14},
       {'2', Clap, DrumNote, 22},   {'3', Clap, DrumNote, 30},  {'4', Clap, DrumNote, 40}};
   return kit;
@@ -211,7 +211,7 @@ Song TechnoSong() {
 
   song.orders = {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  6,  7,  10, 11, 12, 13, 14, 15, 16, 17,
                  18, 19, 20, 21, 8,  9,  12, 13, 14, 15, 10, 11, 16, 17, 20, 21, 22, 23, 24};
-  arrange::ScaleVolumes(song, 0.86);  // peaks near -2 dBFS at the intro's master volume
+  arrange::ScaleVolumes(song, 0.84);  // peaks near -2 dBFS at the intro's master volume
   return song;
 }
 

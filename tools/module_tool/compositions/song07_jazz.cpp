@@ -70,7 +70,7 @@ arrange::Band JazzBand() {
   arrange::Band band;
   band.kit = {{'k', Kick, DrumNote, 54}, {'s', Snare, DrumNote, 44}, {'g', Snare, DrumNote, 12},
               {'r', Ride, DrumNote, 18},  {'h', Hat, DrumNote, 20},  {'x', Crash, DrumNote, 36}};
-  band.bass = Voice{FingerBass, 0, 50};
+  band.bass = Voice{FingerBass, 0, 40};
   band.bassOctave = 3;
   band.harmony = Voice{Rhodes, 0, -1};
   band.harmonyOctave = 4;
@@ -108,7 +108,7 @@ Song JazzSong() {
     song.instruments.push_back(arrange::Make(synth::Hat("ride", true, 83), 64));
     song.instruments.push_back(arrange::Make(synth::Hat("hat", false, 84), 64));
     song.instruments.push_back(arrange::Make(synth::Bass("finger bass", Wave::Saw, 64, 0.3f), 64));
-    song.instruments.push_back(arrange::Make(synth::Bell("rhodes", 32, 1.0f, 1.1f, 1.2f), 30));
+    song.instruments.push_back(arrange::Make(synth::Bell("rhodes", 32, 1.0f, 1.1f, 1.2f), 42));
     song.instruments.push_back(arrange::Make(synth::PwmLead("synth lead", 16, 256, 0.6f), 64));
     song.instruments.push_back(arrange::Make(synth::Bell("vibes", 16, 4.0f, 0.8f, 1.4f), 64));
     song.instruments.push_back(arrange::Make(synth::Crash("crash", 85), 64));
@@ -170,7 +170,7 @@ Song JazzSong() {
 
   song.orders = {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15, 16, 17, 18, 19,
                  20, 21, 22, 23, 2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 24, 25, 26, 27, 28};
-  arrange::ScaleVolumes(song, 0.96);  // peaks near -2 dBFS at the intro's master volume
+  arrange::ScaleVolumes(song, 0.94);  // peaks near -2 dBFS at the intro's master volume
   return song;
 }
 

@@ -66,7 +66,7 @@ arrange::Band EpicBand() {
   band.kit = {{'k', Kick, DrumNote, 60},   {'s', Snare, DrumNote, 46}, {'c', Clap, DrumNote, 40},
               {'h', Hat, DrumNote, 20},    {'o', OpenHat, DrumNote, 24}, {'x', Crash, DrumNote, 40},
               {'t', Tom, DrumNote, 40},    {'T', Tom, Note(5, 5), 40},   {'g', Snare, DrumNote, 16}};
-  band.bass = Voice{Bass, 0, 50};
+  band.bass = Voice{Bass, 0, 40};
   band.bassOctave = 3;
   band.harmony = Voice{Arp, -12, 24};  // the arp sample sounds an octave up
   band.harmonyOctave = 4;

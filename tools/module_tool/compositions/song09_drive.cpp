@@ -49,11 +49,11 @@ arrange::Band DriveBand() {
   band.kit = {{'k', Kick, DrumNote, 60}, {'c', Clap, DrumNote, 44}, {'h', Hat, DrumNote, 20},
               {'o', OpenHat, DrumNote, 24}, {'t', Tom, DrumNote, 40}, {'T', Tom, Note(5, 5), 40},
               {'y', Tom, Note(5, 9), 40},  {'x', Crash, DrumNote, 40}};
-  band.bass = Voice{Bass, 0, 46};
+  band.bass = Voice{Bass, 0, 36};
   band.bassOctave = 3;
-  band.harmony = Voice{ArpSound, 0, 22};
+  band.harmony = Voice{ArpSound, 0, 30};
   band.harmonyOctave = 4;
-  band.lead = Voice{Lead, -12, 38};  // lead samples sound an octave up
+  band.lead = Voice{Lead, -12, 46};  // lead samples sound an octave up
   return band;
 }
 
@@ -159,7 +159,7 @@ Song DriveSong() {
 
   song.orders = {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15, 4,  5,  6,  7,
                  12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31};
-  arrange::ScaleVolumes(song, 0.86);  // peaks near -2 dBFS at the intro's master volume
+  arrange::ScaleVolumes(song, 0.80);  // peaks near -2 dBFS at the intro's master volume
   return song;
 }
 

@@ -49,7 +49,7 @@ void Write(Bars& bars, const Part& p) {
     // The pad holds each chord's third; the bass gives the root.
     bars.Figure(PadCh, 0, Bar, Bar, chords, 4, "3", Voice{WarmPad, 0, 30});
   }
-  if (p.bass) bars.Figure(BassCh, 0, 4, Bar, chords, 3, "R..", Voice{SineBass, 0, 40});
+  if (p.bass) bars.Figure(BassCh, 0, 4, Bar, chords, 3, "R..", Voice{SineBass, 0, 26});
   if (p.box) bars.Figure(BoxCh, 0, 1, Bar, chords, 5, p.boxFigure, Voice{MusicBox, -12, 22});
   if (!p.tune.empty()) {
     bars.Line(TuneCh, 0, p.tuneStep, Voice{p.tuneInstrument, 0, 36}, p.tune);
@@ -119,7 +119,7 @@ Song LullabySong() {
   }
 
   song.orders = {0, 1, 2, 3, 4, 5, 6, 7, 8, 3, 4, 9, 10};
-  arrange::ScaleVolumes(song, 1.30);  // peaks near -2 dBFS at the intro's master volume
+  arrange::ScaleVolumes(song, 1.44);  // peaks near -2 dBFS at the intro's master volume
   return song;
 }
 
