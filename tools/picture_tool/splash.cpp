@@ -130,7 +130,7 @@ std::uint8_t Upper(int x, int y) {
   if (y >= near) {
     const double slope = NearRidge(x + 2) - NearRidge(x - 2);
     colour = Dither(x, y, NearHill, NearHillLit, 0.45 + slope * 0.10 - (y - near) / 70.0);
-    const double snowLine = Horizon - 86;
+    const double snowLine = Horizon - 72;
     if (y < snowLine && y < near + 14 + 6 * std::sin(x * 0.4)) colour = Dither(x, y, Snow, Rose, 0.2 - slope * 0.08);
     if (y < near + 1.2) colour = Ink;
   }
