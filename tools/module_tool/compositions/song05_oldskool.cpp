@@ -72,9 +72,15 @@ void Stabs(Bars& bars, std::string_view chords) {
   for (int r = 0; r < 64; ++r) {
     const notation::Chord& chord = progression[static_cast<std::size_t>(r / 16) % progression.size()];
     Cell& cell = bars.At(r, 2);
-    if (cell.note != NoNote) {
+    if (cell.note != NoNote && cell.note != KeyOff) {
       cell.effect = fx::Arpeggio;
       cell.param = chord.ArpParam();
+      // Stabs are short: cut two rows later unless something else is there.
+      if (r + 2 < 64 && bars.At(r + 1, 2).note == NoNote && bars.At(r + 2, 2).note == NoNote &&
+          !bars.At(r + 2, 2).HasEffect()) {
+        bars.At(r + 2, 2).effect = fx::Extended;
+        bars.At(r + 2, 2).param = 0xC0;
+      }
     }
   }
 }

@@ -72,10 +72,25 @@ void Write(Bars& bars, const Layer& l) {
         cell.instrument = Stab;
         cell.effect = fx::Arpeggio;
         cell.param = chord.ArpParam();
+        // A stab lasts two rows.
+        Cell& after = bars.At(bar * 16 + r + 1, 3);
+        if (r + 2 < 16 && l.stabRhythm[static_cast<std::size_t>(r + 1)] != 'x' && !after.HasEffect()) {
+          after.effect = fx::Extended;
+          after.param = 0xC3;
+        }
       }
     }
   } else if (!l.blips.empty()) {
     bars.Line(3, 0, 1, Voice{Blip, -12, 30}, l.blips);
+    // Blips are short: each note is cut after three ticks.
+    for (int r = 0; r < 64; ++r) {
+      Cell& cell = bars.At(r, 3);
+      if (cell.note != NoNote && cell.note != KeyOff && !cell.HasEffect()) {
+        cell.volume = -1;
+        cell.effect = fx::Extended;
+        cell.param = 0xC3;
+      }
+    }
   }
 }
 
