@@ -57,14 +57,14 @@ constexpr std::string_view VerseB =
     "D-5 ... ... ... B-4 ... ^^^ ...";
 constexpr std::string_view ChorusA =
     "C-5 ... F-5 ... F-5 ... E-5 F-5  "
-    "G-5 ... ... D-5 ... ... B-4 ...  "
+    "G-5:308 ... ... D-5 ... ... B-4 ...  "
     "C-5 ... E-5 ... G-5 ... A-5 G-5  "
     "E-5 ... ... ... C-5 ... D-5 E-5";
 constexpr std::string_view ChorusB =
     "F-5 ... A-5 ... A-5 ... G-5 F-5  "
     "G-5 ... ... D-5 ... ... B-4 D-5  "
     "E-5 ... G#5 ... B-5 ... G#5 E-5  "
-    "A-5 ... ... ... ... ... ^^^ ...";
+    "A-5:30C ... ... ... ... ... ^^^ ...";
 constexpr std::string_view Teaser =
     "... ... ... ... ... ... ... ...  "
     "C-5 ... F-5 ... F-5 ... E-5 F-5  "
@@ -155,8 +155,8 @@ void Ending(Bars& bars, const arrange::Band& band) {
   bars.Line(2, 0, 16, Voice{PadSound, 0, 40}, "A-4:037");
   bars.Line(3, 0, 4, Voice{Lead, 0, 44}, "E-5 ... A-5");
   for (int r = 1; r < 64; ++r) bars.Effect(r, 2, fx::Arpeggio, 0x37);
-  bars.FadeOut(1, 16, 48, 0x02);
-  bars.FadeOut(3, 16, 48, 0x02);
+  bars.FadeOut(1, 16, 48, 0x01, 4);
+  bars.FadeOut(3, 16, 48, 0x01, 4);
 }
 
 }  // namespace

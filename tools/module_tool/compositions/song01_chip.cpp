@@ -135,7 +135,7 @@ Song ChipSong() {
     bars.ArpChords(ChordCh, 0, Rows, tonic, 4, 40, Voice{Square, 0, 18});
     bars.Line(LeadCh, 0, 1, Voice{Square, 0, 32}, "A-6");
     bars.Echo(LeadCh, EchoCh, 3, 12);
-    for (int ch : {BassCh, LeadCh, EchoCh}) bars.FadeOut(ch, 4, 35, 0x01);
+    for (int ch : {BassCh, LeadCh, EchoCh}) bars.FadeOut(ch, 4, 35, 0x01, 3);
     for (int r = 4; r < Rows; ++r) bars.At(r, ChordCh).volume = std::max(0, 18 - (r - 4) / 2);
     for (int ch : {BassCh, ChordCh, LeadCh, EchoCh}) bars.Line(ch, 39, 1, Voice{}, "^^^");
   }

@@ -206,17 +206,15 @@ Song TranceSong() {
     Bars bars(song.patterns[9], song.format);
     const notation::Kit kit = TranceKit();
     bars.Steps(CrashCh, 0, 1, "x", kit);
-    bars.Steps(KickCh, 0, 4, "k...k...k...k", kit);
+    bars.Steps(KickCh, 0, 4, "kkkk", kit);
     const int pads[] = {Pad1, Pad2, Pad3};
     const auto tonic = notation::Progression("Am");
     bars.PadChords(pads, 0, 64, tonic, 4, Voice{SuperSaw, 0, 20});
     bars.Line(SubCh, 0, 64, Voice{SubBass, 0, 22}, "A-3");
     bars.Line(LeadCh, 0, 2, Voice{BellSound, 0, 30}, "A-5 E-5 C-5 A-4 E-5 C-5 A-4 E-4");
     bars.Echo(LeadCh, LeadEchoCh, 3, 14);
-    for (int ch : {Pad1, Pad2, Pad3, SubCh}) bars.FadeOut(ch, 16, 44, 0x01);
-    bars.Line(Pad1, 63, 1, Voice{}, "^^^");
-    bars.Line(Pad2, 63, 1, Voice{}, "^^^");
-    bars.Line(Pad3, 63, 1, Voice{}, "^^^");
+    // Released after two bars: the envelopes' fadeout lets the chord die away.
+    for (int ch : {Pad1, Pad2, Pad3, SubCh}) bars.Line(ch, 32, 1, Voice{}, "^^^");
   }
 
   song.orders = {0, 0, 1, 1, 2, 3, 2, 3, 4, 4, 5, 6, 7, 6, 7, 2, 3, 8, 8, 9};

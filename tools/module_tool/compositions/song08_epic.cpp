@@ -213,8 +213,8 @@ Song EpicSong() {
     bars.Line(2, 16, 16, Voice{Strings, -12, 40}, "D-5:035");
     for (int r = 17; r < 32; ++r) bars.Effect(r, 2, fx::Arpeggio, 0x35);
     bars.Line(3, 16, 16, Voice{Bells, -12, 40}, "A-5");
-    bars.FadeOut(1, 18, 14, 0x02, 2);
-    bars.FadeOut(3, 18, 14, 0x02, 2);
+    bars.FadeOut(1, 18, 14, 0x01, 2);
+    bars.FadeOut(3, 18, 14, 0x01, 2);
     arrange::EndAfter(bars, 32);
   }
   // The outro's last pattern ends the song.
