@@ -272,6 +272,15 @@ Song MainSong() {
   }
 
   song.orders = {6, 0, 1, 2, 3, 4, 5, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 23};
+  song.message =
+      "invitro - the main song\r"
+      "an invitation tune in A minor\r"
+      "141 BPM, loops from order 1";
+  song.patternNames = {"intro groove", "teaser",      "verse a",     "verse b",      "verse a busy", "verse b fill",
+                       "opening",      "chorus a",    "chorus b",    "chorus a again", "chorus b fill", "break bells",
+                       "break build",  "solo a",      "solo b",      "chorus a high", "chorus b high", "chorus a last",
+                       "chorus b last", "turnaround",  "turnaround back", "quiet verse a", "quiet verse b", "ending"};
+  song.channelNames = {"drums", "bass", "chords", "lead"};
   arrange::ScaleVolumes(song, 0.92);  // peaks near -2 dBFS at the intro's master volume
   return song;
 }
