@@ -81,9 +81,10 @@ bool DriverChosenByUser(std::string_view driver) {
   return false;
 }
 
-// Presents are checked in runs of this many while the display is trusted to
-// wait for the vertical blank.
+// While the display is trusted to wait for the vertical blank, presents are
+// timed in runs of this many, after the first few.
 constexpr int ProbeRun = 60;
+constexpr int ProbeWarmUp = 10;
 
 }  // namespace
 
@@ -271,20 +272,27 @@ void SdlBackend::WaitForNextFrame() {
 void SdlBackend::CheckDisplayWaits(Clock::time_point presentedAt) {
   // A display that claims to wait for the vertical blank but lets a run of
   // presents through faster than its refresh rate is not trusted any more.
-  if (probedPresents_ == 0) {
+  // SDL's stand-in sleep (whole milliseconds, about 63 a second at 60 Hz) is
+  // caught too.  The first presents are left out: a swap chain may take a
+  // few before it starts to wait.
+  ++probedPresents_;
+  if (probedPresents_ <= ProbeWarmUp) {
     probeStart_ = presentedAt;
+    return;
   }
-  if (++probedPresents_ <= ProbeRun) {
+  if (probedPresents_ < ProbeWarmUp + ProbeRun) {
     return;
   }
   const auto took = presentedAt - probeStart_;
-  const auto expected = std::chrono::nanoseconds(1'000'000'000LL * ProbeRun / std::max(1, refreshRate_));
-  if (took * 10 < expected * 9) {
+  const auto expected =
+      std::chrono::nanoseconds(1'000'000'000LL * ProbeRun / std::max(1, refreshRate_));
+  if (took * 100 < expected * 97) {
     pacesItself_ = true;
     SDL_RenderSetVSync(renderer_, 0);
     nextDeadline_ = presentedAt;
   }
-  probedPresents_ = 0;
+  probedPresents_ = ProbeWarmUp;
+  probeStart_ = presentedAt;
 }
 
 int SdlBackend::NextWindowEvent(std::span<const Colour> backBuffer) {
