@@ -184,9 +184,9 @@ Song EpicSong() {
     bars.At(16, 2).instrument = Strings;
   }
   orders.insert(orders.end(), introMade.begin() + 2, introMade.end());
-  section(PreChords, PreTune, Part{.drums = "k...k...k...k...k.k.k.k.s.s.ssss", .leadInstrument = Strings},
-          "s.s.s.s.ssssssssssssssssssssssss");
-  orders.push_back(orders.back());
+  auto build = section(PreChords, PreTune, Part{.drums = "k...k...k...k...k.k.k.k.s.s.ssss", .leadInstrument = Strings},
+                      "s.s.s.s.ssssssssssssssssssssssss");
+  orders.insert(orders.end() - 1, build.front());
   auto solo = section(VerseChords, SoloTune, Part{.drums = DriveBeat}, FillBeat);
   orders.insert(orders.end(), solo.begin(), solo.end());
   section(ChorusChords, ChorusTune, Part{.drums = CrashBeat, .leadInstrument = Lead}, FillBeat);
@@ -200,8 +200,8 @@ Song EpicSong() {
   section(ChorusChords, ChorusTune, Part{.drums = CrashBeat, .figure = "O53R35O5O53R35O5", .transpose = 2}, FillBeat);
   section(ChorusChords, ChorusTune,
           Part{.drums = DriveBeat, .harmony = Harmony::Arp, .transpose = 2, .leadInstrument = Strings}, FillBeat);
-  // Outro: the verse chords in the new key fade to a held D minor.
-  auto outro = section(VerseChords, none, Part{.drums = PopBeat, .transpose = 2}, "");
+  // Outro: the verse tune on bells in the new key, fading to a held D minor.
+  auto outro = section(VerseChords, VerseTune, Part{.drums = PopBeat, .transpose = 2, .leadInstrument = Bells}, "");
   orders.insert(orders.end(), outro.begin(), outro.begin() + 2);
   {
     Bars bars(song.patterns[static_cast<std::size_t>(outro.back())], song.format);
