@@ -187,7 +187,8 @@ Song TranceSong() {
   Layers dropA = mainA;
   dropA.lead = true;
   dropA.lead_ = LeadB;
-  write(6, dropA);
+  Bars dropBars = write(6, dropA);
+  dropBars.Steps(RollCh, 0, 1, "z", TranceKit());  // the drop lands with a zap
   Layers dropB = dropA;
   dropB.crashIn = false;
   dropB.lead_ = LeadC;
@@ -199,7 +200,8 @@ Song TranceSong() {
   Layers outro;
   outro.pad = false;
   outro.clap = false;
-  write(8, outro);
+  Bars outroBars = write(8, outro);
+  outroBars.Steps(RollCh, 48, 1, "..T...T.t...t.tt", TranceKit());  // tom fill
 
   // Ending: one crash, the tonic held across the pads and fading out.
   {
