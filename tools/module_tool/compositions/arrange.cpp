@@ -35,6 +35,14 @@ Instrument Decaying(Sample sample, int volume, int ticks) {
 
 void Fill(Bars& bars, const Band& band, const Section& s) {
   const std::vector<notation::Chord> chords = notation::Progression(s.chords);
+  // A part that rests in this section stops whatever it left ringing (looped
+  // samples would otherwise hold their last note under new chords).
+  auto rest = [&bars](int channel) {
+    if (bars.At(0, channel).note == NoNote && !bars.At(0, channel).HasEffect()) bars.Line(channel, 0, 1, {}, "^^^");
+  };
+  if (s.bass.empty()) rest(band.bassChannel);
+  if (s.harmony == Harmony::None && (s.lead.empty() || s.echoDelay == 0)) rest(band.harmonyChannel);
+  if (s.lead.empty()) rest(band.leadChannel);
   if (!s.drums.empty()) {
     std::string steps;
     while (static_cast<int>(steps.size()) < bars.Rows()) steps += s.drums;

@@ -132,6 +132,7 @@ Song OldskoolSong() {
 
   Section down = Part("", "", false, Harmony::Figure);
   down.chords = Rave2;
+  down.bass = "R...............";
   Bars b6 = fill(6, down);
   b6.Line(3, 0, 2, Voice{Hoover, 0, 24}, "D-4 ... ... ... ... ... ... ... Bb3 ... ... ... ... ... ... ... "
                                           "C-4 ... ... ... ... ... ... ... C#4 ... ... ... ... ... ^^^ ...");

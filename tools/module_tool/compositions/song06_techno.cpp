@@ -55,6 +55,9 @@ void Write(Bars& bars, const Layer& l) {
     while (steps.size() < 64) steps += l.top;
     bars.Steps(1, 0, 1, steps.substr(0, 64), TechnoKit());
   }
+  // Parts that rest stop what they left ringing.
+  if (l.acid < 0) bars.Line(2, 0, 1, Voice{}, "^^^");
+  if (l.stabRhythm.empty() && l.blips.empty()) bars.Line(3, 0, 1, Voice{}, "^^^");
   if (l.acid >= 0) {
     for (int bar = 0; bar < 4; ++bar) {
       const int line = (bar % 2 == 1 && l.acidB >= 0) ? l.acidB : l.acid;
@@ -226,7 +229,7 @@ Song TechnoSong() {
 
   song.orders = {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  6,  7,  10, 11, 12, 13, 14, 15, 16, 17,
                  18, 19, 20, 21, 8,  9,  12, 13, 14, 15, 10, 11, 16, 17, 20, 21, 22, 23, 24};
-  arrange::ScaleVolumes(song, 0.84);  // peaks near -2 dBFS at the intro's master volume
+  arrange::ScaleVolumes(song, 0.89);  // peaks near -2 dBFS at the intro's master volume
   return song;
 }
 

@@ -224,7 +224,7 @@ Song EpicSong() {
     orders.push_back(outro.back());
   }
   song.orders = orders;
-  arrange::ScaleVolumes(song, 0.86);  // peaks near -2 dBFS at the intro's master volume
+  arrange::ScaleVolumes(song, 0.87);  // peaks near -2 dBFS at the intro's master volume
   return song;
 }
 
