@@ -41,7 +41,7 @@ constexpr std::string_view BreakLead =
     "G-5 ... ... ... ... ... ... ...  B-5 ... ... ... D-6 ... ^^^ ...";
 
 notation::Kit TranceKit() {
-  return {{'k', Kick, DrumNote, 60},      {'K', HardKick, DrumNote, 60}, {'c', Clap, DrumNote, 64},
+  return {{'k', Kick, DrumNote, 50},      {'K', HardKick, DrumNote, 50}, {'c', Clap, DrumNote, 64},
           {'s', Snare, DrumNote, 36},     {'h', ClosedHat, DrumNote, 36}, {'o', OpenHat, DrumNote, 40},
           {'x', Crash, DrumNote, 34},     {'r', Ride, DrumNote, 12},      {'t', LowTom, DrumNote, 30},
           {'T', HighTom, DrumNote, 30},   {'i', Rim, DrumNote, 18},       {'z', Zap, DrumNote, 30},
@@ -220,7 +220,7 @@ Song TranceSong() {
   }
 
   song.orders = {0, 0, 1, 1, 2, 3, 2, 3, 4, 4, 5, 6, 7, 6, 7, 2, 3, 8, 8, 9};
-  arrange::ScaleVolumes(song, 0.73);  // peaks near -2 dBFS at the intro's master volume
+  arrange::ScaleVolumes(song, 0.76);  // peaks near -2 dBFS at the intro's master volume
   return song;
 }
 
