@@ -5,6 +5,10 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <cstdlib>
+#include <unistd.h>
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -56,8 +60,8 @@ long long Energy(const std::vector<std::int16_t>& sound, int firstFrame, int las
   return sum;
 }
 
-TEST(Capture, NumbersFramesAsTheViewerSeesThemAndIsDeterministic) {
-  Recorded a = Record(42, 500, {442});
+TEST(Capture, NumbersFramesAsTheViewerSeesThemAndDrawsTheSameFramesForTheSameSeed) {
+  Recorded a = Record(42, 500);
   Recorded b = Record(42, 500);
   ASSERT_EQ(a.result.frames, 500);
   EXPECT_EQ(a.stageCounts[Stage::FadeIn], 254);
@@ -68,7 +72,6 @@ TEST(Capture, NumbersFramesAsTheViewerSeesThemAndIsDeterministic) {
   for (int f = 382; f <= 441; ++f) EXPECT_EQ(a.hashes[f - 1], a.hashes[380]) << f;
 
   EXPECT_EQ(a.hashes, b.hashes);
-  EXPECT_EQ(a.result.sound, b.result.sound);
   EXPECT_EQ(a.result.sound.size(), 500u * SampleFramesPerFrame * 2);
 
   // Another seed lays out other stars.
@@ -138,6 +141,28 @@ TEST(CaptureFiles, WritesTheFramesInTheRangeWithTheirStages) {
   EXPECT_FALSE(std::filesystem::exists(dir / "frame-000444.png"));
   EXPECT_EQ(std::filesystem::file_size(dir / "s.wav"), 44u + 64u * SampleFramesPerFrame * 4);
   std::filesystem::remove_all(dir);
+}
+
+std::string ReadFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// libmodplug keeps some mixer state across loads within one process, so the
+// promise of identical sound is one run of the tool against another.
+TEST(CaptureFiles, TwoRunsWithTheSameSeedWriteTheSameFramesAndSound) {
+  auto base = std::filesystem::temp_directory_path() / ("invitro-twice-" + std::to_string(::getpid()));
+  std::vector<std::filesystem::path> dirs = {base / "a", base / "b"};
+  for (const auto& dir : dirs) {
+    std::string command = std::string(INVITRO_CAPTURE_TOOL) + " --quiet --seed 7 --frames 500-520 --out " +
+                          dir.string() + " --wav " + (dir / "s.wav").string();
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+  }
+  EXPECT_GT(std::filesystem::file_size(dirs[0] / "s.wav"), 44u);
+  for (const char* name : {"s.wav", "frames.csv", "frame-000500.png", "frame-000520.png"}) {
+    EXPECT_EQ(ReadFile(dirs[0] / name), ReadFile(dirs[1] / name)) << name;
+  }
+  std::filesystem::remove_all(base);
 }
 
 struct BadArguments {
