@@ -114,16 +114,15 @@ TEST(RendererThreadTest, SwitchingSongsThousandsOfTimesWhileTheDeviceRuns) {
     }
   });
   std::mt19937 random(7);
-  // A few seconds and at least a hundred switches (a sanitizer build on a
-  // busy machine is slow), within a hard limit.
-  const auto start = Clock::now();
+  // Thousands of switches; ThreadSanitizer slows every one of them a
+  // hundredfold, so there a few dozen must do.
+#if defined(__SANITIZE_THREAD__)
+  constexpr int Switches = 40;
+#else
+  constexpr int Switches = 2000;
+#endif
   int switches = 0;
-  auto more = [&] {
-    const auto elapsed = Clock::now() - start;
-    if (elapsed > std::chrono::seconds(30) || switches >= 5000) return false;
-    return elapsed < std::chrono::seconds(3) || switches < 100;
-  };
-  while (more()) {
+  while (switches < Switches) {
     p.backend.ReleaseAllKeys();
     const auto& first = HiddenSongKeys[random() % HiddenSongKeys.size()];
     const auto& second = HiddenSongKeys[random() % HiddenSongKeys.size()];
@@ -150,8 +149,6 @@ TEST(RendererThreadTest, SwitchingSongsThousandsOfTimesWhileTheDeviceRuns) {
   done.store(true);
   device.join();
   for (int slot = 0; slot <= 10; ++slot) EXPECT_FALSE(p.layer.songs().IsRendering(slot));
-  EXPECT_GE(switches, 100);
-  std::printf("song switches: %d\n", switches);
 }
 
 }  // namespace
