@@ -11,6 +11,8 @@
 #include <mutex>
 #include <vector>
 
+#include "platform/module_player.h"
+
 #include "platform/virtual_sound_device.h"
 
 namespace invitro {
@@ -45,20 +47,7 @@ std::mutex& PlayerMutex() {
 void ApplyPlayerSettingsOnce() {
   static bool applied = false;
   if (applied) return;
-  ModPlug_Settings settings{};
-  ModPlug_GetSettings(&settings);
-  settings.mFlags = MODPLUG_ENABLE_OVERSAMPLING | MODPLUG_ENABLE_NOISE_REDUCTION;
-  settings.mChannels = SoundChannels;
-  settings.mBits = 16;
-  settings.mFrequency = SoundRate;
-  settings.mResamplingMode = MODPLUG_RESAMPLE_LINEAR;
-  settings.mStereoSeparation = 128;
-  settings.mMaxMixChannels = 32;
-  settings.mReverbDepth = 0;
-  settings.mBassAmount = 0;
-  settings.mSurroundDepth = 0;
-  settings.mLoopCount = -1;  // follow every backward jump, every time
-  ModPlug_SetSettings(&settings);
+  ApplyModulePlayerSettings();
   applied = true;
 }
 
@@ -241,7 +230,7 @@ int SongSlots::LoadModuleFromMemory(int index, std::span<const std::uint8_t> mod
   ApplyPlayerSettingsOnce();
   ModPlugFile* file = ModPlug_Load(module.data(), static_cast<int>(module.size()));
   if (!file) return 0;
-  ModPlug_SetMasterVolume(file, 512);
+  ModPlug_SetMasterVolume(file, ModuleMasterVolume);
   slot.file = file;
   slot.cursor.store(0);
   slot.dueHalf = 1;

@@ -1,27 +1,12 @@
 #include "intro_player.h"
 
 #include "byte_writer.h"
+#include "platform/module_player.h"
 
 namespace invitro::tools {
 
 ModPlugHandle LoadForIntro(std::span<const std::uint8_t> module) {
-  ModPlug_Settings settings{};
-  ModPlug_GetSettings(&settings);
-  settings.mFlags = MODPLUG_ENABLE_OVERSAMPLING | MODPLUG_ENABLE_NOISE_REDUCTION;
-  settings.mChannels = 2;
-  settings.mBits = 16;
-  settings.mFrequency = IntroSampleRate;
-  settings.mResamplingMode = MODPLUG_RESAMPLE_LINEAR;
-  settings.mStereoSeparation = 128;
-  settings.mMaxMixChannels = 32;
-  settings.mReverbDepth = 0;
-  settings.mReverbDelay = 0;
-  settings.mBassAmount = 0;
-  settings.mBassRange = 0;
-  settings.mSurroundDepth = 0;
-  settings.mSurroundDelay = 0;
-  settings.mLoopCount = -1;
-  ModPlug_SetSettings(&settings);
+  ApplyModulePlayerSettings();  // also clears what the last render left in the mixer
   ModPlugHandle file(ModPlug_Load(module.data(), static_cast<int>(module.size())));
   if (file) ModPlug_SetMasterVolume(file.get(), IntroMasterVolume);
   return file;

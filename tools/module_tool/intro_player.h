@@ -11,10 +11,12 @@
 
 #include <libmodplug/modplug.h>
 
+#include "platform/module_player.h"
+
 namespace invitro::tools {
 
 constexpr int IntroSampleRate = 44100;
-constexpr unsigned IntroMasterVolume = 512;
+constexpr unsigned IntroMasterVolume = ModuleMasterVolume;
 
 struct ModPlugCloser {
   void operator()(ModPlugFile* file) const { ModPlug_Unload(file); }
