@@ -2,10 +2,7 @@
 // while a frame is drawn.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <memory>
-#include <new>
 
 #include "backdrop/cube.h"
 #include "intro/frame_loop.h"
@@ -14,23 +11,8 @@
 #include "platform/headless_backend.h"
 #include "platform/platform.h"
 #include "platform/virtual_sound_device.h"
+#include "support/allocation_counter.h"
 
-// Counts allocations made on this thread while counting is switched on.
-namespace {
-thread_local bool g_counting = false;
-thread_local long g_allocations = 0;
-}  // namespace
-
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-  if (g_counting) ++g_allocations;
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
 
 namespace invitro {
 namespace {
@@ -52,11 +34,9 @@ TEST(FrameLoop, DrawsAFrameWithoutTouchingTheHeap) {
   // Warm up: the first frames may size buffers that are then reused; run
   // long enough to pass a typewriter page, a wipe and a scroller pause.
   for (int i = 0; i < 900; ++i) ASSERT_EQ(RunFrame(*run.intro, *run.platform), FrameResult::Continue);
-  g_allocations = 0;
-  g_counting = true;
+  testing::CountAllocations allocations;
   for (int i = 0; i < 2000; ++i) RunFrame(*run.intro, *run.platform);
-  g_counting = false;
-  EXPECT_EQ(g_allocations, 0);
+  EXPECT_EQ(allocations.Count(), 0);
 }
 
 TEST(FrameLoop, LayersBandsUnderTheScrollerAndTheScrollerOverEverything) {

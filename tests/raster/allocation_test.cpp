@@ -2,32 +2,10 @@
 // calls, run over objects made beforehand, leaves the heap alone.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
 #include "platform/raster.h"
 #include "raster/raster_test_support.h"
+#include "support/allocation_counter.h"
 
-namespace {
-std::atomic<long> allocations{0};
-}  // namespace
-
-// Counts every allocation made through operator new in this test program.
-void* operator new(std::size_t size) {
-  allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size == 0 ? 1 : size)) {
-    return p;
-  }
-  throw std::bad_alloc();
-}
-// The replacement new takes its memory from malloc, so free is the matching
-// release; the compiler cannot see that pairing through the replacement.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
 
 namespace invitro {
 namespace {
@@ -45,7 +23,7 @@ TEST(FrameWork, AllocatesNothing) {
   ASSERT_TRUE(raster.CopyImageRegion(1000, 2000, 0, 0, 16, 16));
   ASSERT_TRUE(raster.SetSpriteDisplaySize(20, 8704, 8544));
 
-  const long before = allocations.load();
+  testing::CountAllocations allocations;
   for (int frame = 0; frame < 3; ++frame) {
     raster.FillScreen(0);
     raster.DrawSprite(20, -4032, -4032, 2 + frame);
@@ -69,16 +47,16 @@ TEST(FrameWork, AllocatesNothing) {
       raster.DrawSprite(100, -30 + 32 * i, 410 + i % 3, 255);
     }
   }
-  EXPECT_EQ(allocations.load() - before, 0);
+  EXPECT_EQ(allocations.Count(), 0);
   // The frame did draw: cell 20 of the strip lies at (610, 412) on screen.
   EXPECT_EQ(raster.ScreenPixel(620, 420), RgbColour(650 & 0xFF, 8, 3));
 }
 
 TEST(FrameWork, CountingSeesAllocations) {
   Raster raster;
-  const long before = allocations.load();
+  testing::CountAllocations allocations;
   ASSERT_TRUE(raster.NewImage(3, 4, 4));
-  EXPECT_GT(allocations.load() - before, 0);
+  EXPECT_GT(allocations.Count(), 0);
 }
 
 }  // namespace
