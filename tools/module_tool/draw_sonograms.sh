@@ -1,9 +1,9 @@
 #!/bin/sh
 # Renders every song as the intro plays it (up to 310 s; the songs that
 # repeat forever are cut there) and draws its spectrogram with sox into
-# docs/music/. Usage: make_spectrograms.sh PATH/TO/module_tool
+# docs/music/. Usage: draw_sonograms.sh PATH/TO/module_tool
 set -eu
-tool=${1:?usage: make_spectrograms.sh PATH/TO/module_tool}
+tool=${1:?usage: draw_sonograms.sh PATH/TO/module_tool}
 root=$(cd "$(dirname "$0")/../.." && pwd)
 out="$root/docs/music"
 work=$(mktemp -d)
