@@ -164,6 +164,9 @@ TEST(MainSong, ExtensionChunksFollowTheLastSampleAndBothPlayersReadPastThem) {
   EXPECT_EQ(end(text), names);
   EXPECT_EQ(end(names), channels);
   EXPECT_EQ(end(channels), bytes.size());
+  // About half a kilobyte of chunks in all.
+  EXPECT_GE(bytes.size() - text, 400u);
+  EXPECT_LE(bytes.size() - text, 640u);
   // 32 bytes per pattern name and 20 per channel name, up to the last named.
   const int nameBytes = U16(bytes, names + 4);
   EXPECT_TRUE(nameBytes > 0 && nameBytes <= 24 * 32 && nameBytes % 32 == 0) << nameBytes;

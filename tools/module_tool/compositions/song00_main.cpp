@@ -276,10 +276,10 @@ Song MainSong() {
       "invitro - the main song\r"
       "an invitation tune in A minor\r"
       "141 BPM, loops from order 1";
-  song.patternNames = {"intro groove", "teaser",      "verse a",     "verse b",      "verse a busy", "verse b fill",
-                       "opening",      "chorus a",    "chorus b",    "chorus a again", "chorus b fill", "break bells",
-                       "break build",  "solo a",      "solo b",      "chorus a high", "chorus b high", "chorus a last",
-                       "chorus b last", "turnaround",  "turnaround back", "quiet verse a", "quiet verse b", "ending"};
+  // Names for the patterns up to the first chorus: with the message and the
+  // channel names about half a kilobyte of extension chunks.
+  song.patternNames = {"intro groove", "teaser",   "verse a",  "verse b",        "verse a busy", "verse b fill",
+                       "opening",      "chorus a", "chorus b", "chorus a again", "chorus b fill"};
   song.channelNames = {"drums", "bass", "chords", "lead"};
   arrange::ScaleVolumes(song, 0.92);  // peaks near -2 dBFS at the intro's master volume
   return song;
