@@ -38,6 +38,19 @@ bool SizeAllowed(int width, int height) {
   return static_cast<std::int64_t>(width) * height <= MaxObjectPixels;
 }
 
+// A decoded picture fit to become a sprite or image: an allowed size, as
+// many pixels as that size says, and colours with nothing above 24 bits.
+bool TakePicture(Picture& picture) {
+  if (!SizeAllowed(picture.width, picture.height) ||
+      picture.pixels.size() != static_cast<std::size_t>(picture.width) * picture.height) {
+    return false;
+  }
+  for (Colour& c : picture.pixels) {
+    c &= ColourMask;
+  }
+  return true;
+}
+
 // Blends two packed colours: the red and blue channels travel together in one
 // word, green in another; each 16-bit field holds at most 255 * 255 + 127.
 inline Colour Blend(Colour sprite, Colour back, std::uint32_t a) {
@@ -105,17 +118,13 @@ bool Raster::NewSprite(int id, int width, int height) {
 
 bool Raster::SetSpritePicture(int id, Picture picture) {
   sprites_.erase(id);
-  if (!SizeAllowed(picture.width, picture.height) ||
-      picture.pixels.size() != static_cast<std::size_t>(picture.width) * picture.height) {
+  if (!TakePicture(picture)) {
     return false;
   }
   Sprite& s = sprites_[id];
   s.pixelWidth = picture.width;
   s.pixelHeight = picture.height;
   s.pixels = std::move(picture.pixels);
-  for (Colour& c : s.pixels) {
-    c &= ColourMask;
-  }
   s.clipX = s.clipY = 0;
   s.clipWidth = s.displayWidth = s.pixelWidth;
   s.clipHeight = s.displayHeight = s.pixelHeight;
@@ -264,17 +273,13 @@ bool Raster::NewImage(int id, int width, int height) {
 
 bool Raster::SetImagePicture(int id, Picture picture) {
   images_.erase(id);
-  if (!SizeAllowed(picture.width, picture.height) ||
-      picture.pixels.size() != static_cast<std::size_t>(picture.width) * picture.height) {
+  if (!TakePicture(picture)) {
     return false;
   }
   Image& image = images_[id];
   image.width = picture.width;
   image.height = picture.height;
   image.pixels = std::move(picture.pixels);
-  for (Colour& c : image.pixels) {
-    c &= ColourMask;
-  }
   return true;
 }
 
