@@ -7,6 +7,7 @@
 #include "backdrop/starfield.h"
 #include "intro/ids.h"
 #include "support/headless_platform.h"
+#include "support/rainbow_strip_columns.h"
 
 namespace invitro {
 namespace {
@@ -37,17 +38,7 @@ TEST(RainbowStrip, HasTheGradientColoursAtTheListedColumns) {
   ASSERT_EQ(strip.width, 2640);
   ASSERT_EQ(strip.height, 1);
 
-  struct Case {
-    int column;
-    int red, green, blue;
-  };
-  // Halfway between stops whose channels differ by 255 the channel is 127.
-  const Case cases[] = {
-      {0, 0, 255, 255},     {250, 0, 255, 127},   {500, 0, 255, 0},     {750, 127, 255, 0},
-      {1000, 255, 255, 0},  {1250, 255, 127, 0},  {1500, 255, 0, 0},    {1750, 127, 127, 127},
-      {2000, 0, 255, 255},  {2250, 127, 255, 127}, {2500, 255, 255, 0}, {2639, 184, 255, 0},
-  };
-  for (const Case& c : cases) {
+  for (const auto& c : testing::RainbowStripColumns) {
     const Colour pixel = strip.pixels[static_cast<std::size_t>(c.column)];
     EXPECT_EQ(pixel, RgbColour(c.red, c.green, c.blue))
         << "column " << c.column << ": (" << RedOf(pixel) << ", " << GreenOf(pixel) << ", "

@@ -7,6 +7,7 @@
 
 #include "platform/raster.h"
 #include "raster/raster_test_support.h"
+#include "support/rainbow_strip_columns.h"
 
 namespace invitro {
 namespace {
@@ -31,16 +32,7 @@ TEST(Gradient, RainbowStripColumns) {
   raster.FillBox(0, 0, 2640, 1);
   raster.EndDrawing();
 
-  struct Case {
-    int column;
-    int red, green, blue;
-  };
-  const Case cases[] = {
-      {0, 0, 255, 255},     {250, 0, 255, 127},   {500, 0, 255, 0},     {750, 127, 255, 0},
-      {1000, 255, 255, 0},  {1250, 255, 127, 0},  {1500, 255, 0, 0},    {1750, 127, 127, 127},
-      {2000, 0, 255, 255},  {2250, 127, 255, 127}, {2500, 255, 255, 0}, {2639, 184, 255, 0},
-  };
-  for (const Case& c : cases) {
+  for (const auto& c : testing::RainbowStripColumns) {
     EXPECT_EQ(ImagePixel(raster, 1, c.column, 0), RgbColour(c.red, c.green, c.blue))
         << "column " << c.column;
   }
