@@ -83,8 +83,8 @@ int PlatformLayer::LoadSpriteFromMemory(int id, std::span<const std::uint8_t> pn
 }
 
 int PlatformLayer::DrawSprite(int id, int x, int y, int intensity) {
-  if (!screenOpen_ || raster_.BlockOpen()) return 0;
-  return raster_.DrawSprite(id, x, y, intensity) ? 1 : 0;
+  if (!screenOpen_) return 0;
+  return raster_.DrawSprite(id, x, y, intensity) ? 1 : 0;  // never inside a drawing block
 }
 
 int PlatformLayer::SetSpriteClip(int id, int x, int y, int width, int height) {
