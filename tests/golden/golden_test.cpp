@@ -1,0 +1,179 @@
+// Every frame, every sound sample and every embedded file as recorded: one
+// fixed capture (the splash, the pause and some two and a half thousand loop
+// frames with hidden songs started on the way) and the files linked into the
+// program, as digests against the tables beside this file.  The tables were
+// written by this test from the code before it was rearranged; when output
+// is meant to change, record them again from the build that changes it
+// (the test writes the table it saw beside itself on every run).
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "embedded_assets.h"
+#include "tools/capture/capture.h"
+
+namespace invitro::capture {
+namespace {
+
+// FNV-1a, 64 bits, over the bytes of each value in turn (little end first).
+template <typename Word>
+std::uint64_t Digest(std::span<const Word> words, std::uint64_t h = 14695981039346656037ull) {
+  for (Word w : words) {
+    auto bits = static_cast<std::uint64_t>(w);
+    for (std::size_t i = 0; i < sizeof(Word); ++i) {
+      h = (h ^ ((bits >> (8 * i)) & 0xFF)) * 1099511628211ull;
+    }
+  }
+  return h;
+}
+
+std::string Hex(std::uint64_t value) {
+  char text[17];
+  std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(value));
+  return text;
+}
+
+std::string ReadText(const char* path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    lines.push_back(text.substr(start, end - start));
+    start = end + 1;
+  }
+  return lines;
+}
+
+// The table as recorded against the table as it is now, line by line; the
+// table as it is now is also written to `actualPath` for a diff.
+void ExpectSameTable(const char* recordedPath, const char* actualPath, const std::string& actual) {
+  std::ofstream(actualPath, std::ios::binary) << actual;
+  const std::string recorded = ReadText(recordedPath);
+  ASSERT_FALSE(recorded.empty()) << "no recorded table at " << recordedPath;
+  const auto want = Lines(recorded), got = Lines(actual);
+  for (std::size_t i = 0; i < std::max(want.size(), got.size()); ++i) {
+    const std::string w = i < want.size() ? want[i] : "(none)";
+    const std::string g = i < got.size() ? got[i] : "(none)";
+    EXPECT_EQ(g, w) << "line " << i + 1 << "; diff " << recordedPath << " " << actualPath;
+  }
+}
+
+// The run the table records.  The capture ends after its last frame, or on
+// the Escape there, whichever the program reaches first.
+constexpr std::uint64_t Seed = 7;
+constexpr int LastFrame = 3000;
+constexpr int BlockFrames = 100;
+const char* const KeysSpec = "900-902:Z,1500:Return,2200:K,2650:Y,3000:Escape";
+
+const std::vector<KeyHold>& Keys() {
+  static const std::vector<KeyHold> keys = {
+      {KeyCodeByName("Z"), 900, 902},
+      {KeyCodeByName("Return"), 1500, 1500},
+      {KeyCodeByName("K"), 2200, 2200},
+      {KeyCodeByName("Y"), 2650, 2650},
+      {KeyCodeByName("Escape"), 3000, 3000},
+  };
+  return keys;
+}
+
+// One line per block of at most BlockFrames frames, a block never crossing
+// from one stage into the next: the frames' pixels and the sound played
+// after each of them.
+std::string CaptureTable() {
+  struct Block {
+    int first = 0, last = 0;
+    Stage stage = Stage::FadeIn;
+    std::uint64_t pixels = 14695981039346656037ull;
+  };
+  std::vector<Block> blocks;
+  CaptureRun run;
+  run.seed = Seed;
+  run.keys = Keys();
+  run.lastFrame = LastFrame;
+  run.onFrame = [&](const CapturedFrame& frame) {
+    if (blocks.empty() || blocks.back().stage != frame.stage ||
+        frame.number - blocks.back().first >= BlockFrames) {
+      blocks.push_back({frame.number, frame.number, frame.stage});
+    }
+    blocks.back().last = frame.number;
+    blocks.back().pixels = Digest(frame.pixels, blocks.back().pixels);
+  };
+  const CaptureResult result = RunCapture(run);
+
+  std::string table = "# invitro-capture --seed " + std::to_string(Seed) + " --frames 1-" +
+                      std::to_string(LastFrame) + " --keys " + KeysSpec + "\n" +
+                      "# FNV-1a 64 of each block's pixels (32-bit colours, rows top down) and of\n"
+                      "# the sound played after its frames (16-bit stereo samples, 735 sample\n"
+                      "# frames per frame, little end first).\n"
+                      "# frames " + std::to_string(result.frames) + ", sound samples " +
+                      std::to_string(result.sound.size()) + "\n"
+                      "# first  last  stage     pixels            sound\n";
+  const std::span<const std::int16_t> sound(result.sound);
+  const std::size_t perFrame = SampleFramesPerFrame * 2;
+  for (const Block& b : blocks) {
+    const std::size_t from = std::min(sound.size(), static_cast<std::size_t>(b.first - 1) * perFrame);
+    const std::size_t to = std::min(sound.size(), static_cast<std::size_t>(b.last) * perFrame);
+    char line[96];
+    std::snprintf(line, sizeof line, "%6d %5d  %-8s  %s  %s\n", b.first, b.last, StageName(b.stage),
+                  Hex(b.pixels).c_str(), Hex(Digest(sound.subspan(from, to - from))).c_str());
+    table += line;
+  }
+  return table;
+}
+
+// libmodplug carries some mixer state from one load to the next within a
+// process, so the capture runs once per test process: this is the only test
+// here that plays sound.
+TEST(Golden, TheCaptureDrawsEveryFrameAndPlaysEverySampleAsRecorded) {
+  ExpectSameTable(INVITRO_GOLDEN_TABLE_DIR "/capture.txt", INVITRO_GOLDEN_ACTUAL_DIR "/capture.txt",
+                  CaptureTable());
+}
+
+TEST(Golden, EveryEmbeddedFileIsLinkedInAsRecorded) {
+  struct File {
+    const char* name;
+    std::span<const std::uint8_t> bytes;
+  };
+  const File files[] = {
+      {"pictures/logo.png", embedded::logo_png()},
+      {"pictures/scroller_font.png", embedded::scroller_font_png()},
+      {"pictures/splash.png", embedded::splash_png()},
+      {"pictures/typewriter_font.png", embedded::typewriter_font_png()},
+      {"songs/song00_main.xm", embedded::song00_main_xm()},
+      {"songs/song01_chip.it", embedded::song01_chip_it()},
+      {"songs/song02_funk.mod", embedded::song02_funk_mod()},
+      {"songs/song03_ballad.mod", embedded::song03_ballad_mod()},
+      {"songs/song04_trance.xm", embedded::song04_trance_xm()},
+      {"songs/song05_oldskool.mod", embedded::song05_oldskool_mod()},
+      {"songs/song06_techno.mod", embedded::song06_techno_mod()},
+      {"songs/song07_jazz.mod", embedded::song07_jazz_mod()},
+      {"songs/song08_epic.mod", embedded::song08_epic_mod()},
+      {"songs/song09_drive.mod", embedded::song09_drive_mod()},
+      {"songs/song10_lullaby.xm", embedded::song10_lullaby_xm()},
+  };
+  std::string table =
+      "# The files linked into the program: FNV-1a 64 of their bytes.\n"
+      "# file                           bytes  digest\n";
+  for (const File& f : files) {
+    char line[96];
+    std::snprintf(line, sizeof line, "%-30s %7zu  %s\n", f.name, f.bytes.size(), Hex(Digest(f.bytes)).c_str());
+    table += line;
+  }
+  ExpectSameTable(INVITRO_GOLDEN_TABLE_DIR "/embedded_files.txt",
+                  INVITRO_GOLDEN_ACTUAL_DIR "/embedded_files.txt", table);
+}
+
+}  // namespace
+}  // namespace invitro::capture
