@@ -15,34 +15,48 @@ void DrawSplashFadeOut(Intro& intro, PlatformLayer& platform) {
   platform.SetSpriteDisplaySize(SplashSprite, w + 64, h + 64);
 }
 
-StageEnd SplashSequence(Intro& intro, PlatformLayer& platform) {
+SplashFrame SplashFadeInFrame(Intro& intro, PlatformLayer& platform) {
   // Fade-in: intensities 0 .. 253, the first frame black.  Keys are read
   // every frame but none acts during the splash.
-  do {
-    if (PumpWindowEvents(platform) == StageEnd::WindowClosed) return StageEnd::WindowClosed;
-    platform.ReadKeyboard();
-    platform.FillScreen(RgbColour(0, 0, 0));
-    platform.DrawSprite(SplashSprite, 0, 0, intro.SplashIntensity);
-    intro.SplashIntensity += 1;
-    platform.PresentScreen();
-  } while (intro.SplashIntensity < SplashFadeInFrames);
+  if (PumpWindowEvents(platform) == StageEnd::WindowClosed) return SplashFrame::WindowClosed;
+  platform.ReadKeyboard();
+  platform.FillScreen(RgbColour(0, 0, 0));
+  platform.DrawSprite(SplashSprite, 0, 0, intro.SplashIntensity);
+  intro.SplashIntensity += 1;
+  platform.PresentScreen();
+  return intro.SplashIntensity < SplashFadeInFrames ? SplashFrame::More : SplashFrame::Last;
+}
 
+void StartSplashFadeOut(Intro& intro, PlatformLayer& platform) {
   platform.PlayModule(MainSongSlot);
   intro.SplashIntensity = 254;
   platform.FillScreen(RgbColour(0, 0, 0));
+}
 
+SplashFrame SplashFadeOutFrame(Intro& intro, PlatformLayer& platform) {
   // Fade-out: intensities 254, 252 .. 2, the picture 64 pixels larger each frame.
-  do {
-    if (PumpWindowEvents(platform) == StageEnd::WindowClosed) return StageEnd::WindowClosed;
-    platform.ReadKeyboard();
-    platform.FillScreen(RgbColour(0, 0, 0));
-    DrawSplashFadeOut(intro, platform);
-    intro.SplashIntensity -= 2;
-    platform.PresentScreen();
-  } while (intro.SplashIntensity > 0);
+  if (PumpWindowEvents(platform) == StageEnd::WindowClosed) return SplashFrame::WindowClosed;
+  platform.ReadKeyboard();
+  platform.FillScreen(RgbColour(0, 0, 0));
+  DrawSplashFadeOut(intro, platform);
+  intro.SplashIntensity -= 2;
+  platform.PresentScreen();
+  return intro.SplashIntensity > 0 ? SplashFrame::More : SplashFrame::Last;
+}
 
-  platform.PauseMilliseconds(1000);
-  InitCubeVertices(intro.cube);
+void FinishSplash(Intro& intro) { InitCubeVertices(intro.cube); }
+
+StageEnd SplashSequence(Intro& intro, PlatformLayer& platform) {
+  SplashFrame frame;
+  while ((frame = SplashFadeInFrame(intro, platform)) == SplashFrame::More) {
+  }
+  if (frame == SplashFrame::WindowClosed) return StageEnd::WindowClosed;
+  StartSplashFadeOut(intro, platform);
+  while ((frame = SplashFadeOutFrame(intro, platform)) == SplashFrame::More) {
+  }
+  if (frame == SplashFrame::WindowClosed) return StageEnd::WindowClosed;
+  platform.PauseMilliseconds(SplashPauseMilliseconds);
+  FinishSplash(intro);
   return StageEnd::Finished;
 }
 

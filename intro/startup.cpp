@@ -18,7 +18,8 @@ bool Fail(PlatformLayer& platform, const char* text) {
   return false;
 }
 
-// After Escape: the named pictures go, every song stops, then the common end.
+}  // namespace
+
 void OrderlyEnd(PlatformLayer& platform) {
   platform.ReleaseSprite(SplashSprite);
   platform.ReleaseSprite(LogoSprite);
@@ -29,14 +30,21 @@ void OrderlyEnd(PlatformLayer& platform) {
   ShutDown(platform);
 }
 
-}  // namespace
-
 void ShutDown(PlatformLayer& platform) { platform.Close(); }
 
-bool PrepareIntro(Intro& intro, PlatformLayer& platform) {
+bool PrepareSound(PlatformLayer& platform) {
   if (!platform.InitSoundOutput()) return Fail(platform, "Sound could not be initialized, quitting!");
   LoadSongs(platform);
-  platform.PauseMilliseconds(1000);
+  return true;
+}
+
+bool PrepareIntro(Intro& intro, PlatformLayer& platform) {
+  if (!PrepareSound(platform)) return false;
+  platform.PauseMilliseconds(StartUpPauseMilliseconds);
+  return PrepareScreen(intro, platform);
+}
+
+bool PrepareScreen(Intro& intro, PlatformLayer& platform) {
   if (!platform.InitSpriteScreen()) return Fail(platform, "Video could not be initialized, quitting!");
   if (!platform.InitKeyboardInput()) {
     return Fail(platform, "Keyboard could not be initialized, quitting!");

@@ -16,6 +16,17 @@ int StartUp(Intro& intro, PlatformLayer& platform);
 // prepared (its box has been shown and the platform shut down).
 bool PrepareIntro(Intro& intro, PlatformLayer& platform);
 
+// PrepareIntro in its two halves around its second of pause, for a host
+// that owns the frame loop (web/): the sound output and the songs, then
+// everything from the devices for the screen to the pictures.  Each is
+// false when a device could not be prepared (box shown, platform shut down).
+constexpr int StartUpPauseMilliseconds = 1000;
+bool PrepareSound(PlatformLayer& platform);
+bool PrepareScreen(Intro& intro, PlatformLayer& platform);
+
+// After Escape: the named pictures go, every song stops, then ShutDown.
+void OrderlyEnd(PlatformLayer& platform);
+
 // Releases everything the platform layer holds; afterwards the caller
 // unwinds back to main.
 void ShutDown(PlatformLayer& platform);
