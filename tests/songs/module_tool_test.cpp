@@ -1,5 +1,6 @@
 // The module tool as a program: it writes the committed song files byte for
-// byte, renders a slot to a WAV file, and refuses bad arguments with status 2.
+// byte and their committed text dumps, prints a dump, renders a slot to a WAV
+// file, and refuses bad arguments with status 2.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -24,8 +25,9 @@ std::vector<char> ReadFile(const fs::path& path) {
   return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
-int RunTool(const std::string& arguments) {
-  const std::string command = std::string(INVITRO_MODULE_TOOL) + " " + arguments + " >/dev/null 2>&1";
+// Runs the tool with its standard output going to `output`.
+int RunTool(const std::string& arguments, const std::string& output = "/dev/null") {
+  const std::string command = std::string(INVITRO_MODULE_TOOL) + " " + arguments + " >" + output + " 2>/dev/null";
   const int status = std::system(command.c_str());
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
@@ -42,16 +44,34 @@ class ModuleToolTest : public ::testing::Test {
   fs::path dir_;
 };
 
-TEST_F(ModuleToolTest, WritesTheCommittedSongFilesByteForByte) {
+TEST_F(ModuleToolTest, WritesTheCommittedSongFilesAndDumpsByteForByte) {
   ASSERT_EQ(RunTool("--out " + dir_.string()), 0);
   const auto written = std::distance(fs::directory_iterator(dir_), fs::directory_iterator());
-  EXPECT_EQ(written, static_cast<long>(tools::SongFiles.size())) << "the tool writes exactly the song files";
+  EXPECT_EQ(written, 2 * static_cast<long>(tools::SongFiles.size())) << "the tool writes exactly the songs and dumps";
   for (const tools::SongFile& song : tools::SongFiles) {
-    SCOPED_TRACE(song.fileName);
-    const std::vector<char> committed = ReadFile(fs::path(INVITRO_SONGS_DIR) / song.fileName);
-    ASSERT_FALSE(committed.empty());
-    EXPECT_TRUE(ReadFile(dir_ / song.fileName) == committed);
+    for (const std::string& name : {std::string(song.fileName), tools::DumpFileName(song)}) {
+      SCOPED_TRACE(name);
+      const std::vector<char> committed = ReadFile(fs::path(INVITRO_SONGS_DIR) / name);
+      ASSERT_FALSE(committed.empty());
+      EXPECT_TRUE(ReadFile(dir_ / name) == committed) << "regenerate with module_tool --out assets/songs";
+    }
   }
+}
+
+TEST_F(ModuleToolTest, PrintsTheCommittedDumpOfASlot) {
+  const fs::path printed = dir_ / "dump.txt";
+  ASSERT_EQ(RunTool("--dump 3", printed.string()), 0);
+  const tools::SongFile& ballad = tools::SongFiles[3];
+  const std::vector<char> text = ReadFile(printed);
+  EXPECT_TRUE(text == ReadFile(fs::path(INVITRO_SONGS_DIR) / tools::DumpFileName(ballad)));
+  EXPECT_TRUE(std::string(text.begin(), text.end()).starts_with("title     invitro ballad\n"));
+}
+
+TEST_F(ModuleToolTest, HelpPrintsTheUsageAndSucceeds) {
+  const fs::path printed = dir_ / "help.txt";
+  ASSERT_EQ(RunTool("--help", printed.string()), 0);
+  const std::vector<char> text = ReadFile(printed);
+  EXPECT_TRUE(std::string(text.begin(), text.end()).starts_with("usage: module_tool --out DIR\n"));
 }
 
 TEST_F(ModuleToolTest, RendersASlotToA44100HzStereoWav) {
@@ -92,6 +112,11 @@ TEST_F(ModuleToolTest, RefusesBadArgumentsWithStatus2) {
       "--wav 3 " + wav + " --seconds 2x",
       "--wav 3 " + wav + " --minutes 2",
       "--check extra",
+      "--dump",
+      "--dump 11",
+      "--dump x",
+      "--dump 3 4",
+      "--help me",
   };
   for (const std::string& arguments : cases) {
     EXPECT_EQ(RunTool(arguments), 2) << "module_tool " << arguments;

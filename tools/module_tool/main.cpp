@@ -1,7 +1,9 @@
-// module_tool: writes the intro's eleven songs, renders one to WAV as the
-// intro plays it, or prints a check of every song.
+// module_tool: writes the intro's eleven songs with a text dump of each,
+// prints one dump, renders one song to WAV as the intro plays it, or prints a
+// check of every song.
 //
-//   module_tool --out DIR                      write all song files into DIR
+//   module_tool --out DIR                      write all song files and their dumps into DIR
+//   module_tool --dump SLOT                    print the text dump of slot SLOT
 //   module_tool --wav SLOT FILE [--seconds N]  render slot SLOT to a WAV file
 //   module_tool --check                        channels, orders, patterns, peak
 #include <algorithm>
@@ -11,13 +13,16 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <ostream>
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "compositions.h"
 #include "intro_player.h"
+#include "song_dump.h"
 #include "song_files.h"
 
 namespace {
@@ -28,15 +33,16 @@ constexpr int UsageError = 2;
 constexpr double DefaultWavSeconds = 180.0;
 constexpr double CheckSeconds = 600.0;  // cap for songs that repeat forever
 
-void PrintUsage() {
-  std::cerr << "usage: module_tool --out DIR\n"
+void PrintUsage(std::ostream& out) {
+  out << "usage: module_tool --out DIR\n"
+               "       module_tool --dump SLOT\n"
                "       module_tool --wav SLOT FILE [--seconds N]\n"
                "       module_tool --check\n";
 }
 
 int Fail(const std::string& message) {
   std::cerr << "module_tool: " << message << "\n";
-  PrintUsage();
+  PrintUsage(std::cerr);
   return UsageError;
 }
 
@@ -48,24 +54,45 @@ std::optional<long> ParseWhole(const std::string& text) {
   return value;
 }
 
-bool WriteBytes(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
+bool WriteBytes(const std::filesystem::path& path, std::span<const char> bytes) {
   std::ofstream file(path, std::ios::binary | std::ios::trunc);
-  file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   return static_cast<bool>(file);
+}
+
+bool WriteBytes(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
+  return WriteBytes(path, std::span(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+}
+
+// Writes one file of --out and names it with its size.
+bool WriteFile(const std::filesystem::path& path, std::span<const char> bytes) {
+  if (!WriteBytes(path, bytes)) {
+    std::cerr << "module_tool: cannot write " << path.string() << "\n";
+    return false;
+  }
+  std::cout << path.filename().string() << " " << bytes.size() << " bytes\n";
+  return true;
 }
 
 std::vector<std::uint8_t> SongBytes(int slot) { return WriteModule(ComposeSong(slot)); }
 
+std::optional<int> ParseSlot(const std::string& text) {
+  const std::optional<long> slot = ParseWhole(text);
+  if (!slot || *slot < 0 || *slot >= SongCount) return std::nullopt;
+  return static_cast<int>(*slot);
+}
+
 int WriteAll(const std::filesystem::path& dir) {
   std::error_code error;
   std::filesystem::create_directories(dir, error);
-  for (const SongFile& song : SongFiles) {
-    const std::vector<std::uint8_t> bytes = SongBytes(song.slot);
-    if (!WriteBytes(dir / song.fileName, bytes)) {
-      std::cerr << "module_tool: cannot write " << (dir / song.fileName).string() << "\n";
+  for (const SongFile& entry : SongFiles) {
+    const Song song = ComposeSong(entry.slot);
+    const std::vector<std::uint8_t> bytes = WriteModule(song);
+    const std::string dump = DumpSong(song);
+    if (!WriteFile(dir / entry.fileName, std::span(reinterpret_cast<const char*>(bytes.data()), bytes.size())) ||
+        !WriteFile(dir / DumpFileName(entry), dump)) {
       return 1;
     }
-    std::cout << song.fileName << " " << bytes.size() << " bytes\n";
   }
   return 0;
 }
@@ -132,21 +159,32 @@ int CheckAll() {
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
   try {
+    if (args.size() == 1 && args[0] == "--help") {
+      PrintUsage(std::cout);
+      return 0;
+    }
     if (args.size() == 2 && args[0] == "--out") return WriteAll(args[1]);
     if (args.size() == 1 && args[0] == "--check") return CheckAll();
+    if (!args.empty() && args[0] == "--dump") {
+      if (args.size() != 2) return Fail("--dump takes SLOT");
+      const std::optional<int> slot = ParseSlot(args[1]);
+      if (!slot) return Fail("SLOT must be a whole number from 0 to 10");
+      std::cout << DumpSong(ComposeSong(*slot));
+      return 0;
+    }
     if (!args.empty() && args[0] == "--wav") {
       if (args.size() != 3 && !(args.size() == 5 && args[3] == "--seconds")) {
         return Fail("--wav takes SLOT FILE and optionally --seconds N");
       }
-      const std::optional<long> slot = ParseWhole(args[1]);
-      if (!slot || *slot < 0 || *slot >= SongCount) return Fail("SLOT must be a whole number from 0 to 10");
+      const std::optional<int> slot = ParseSlot(args[1]);
+      if (!slot) return Fail("SLOT must be a whole number from 0 to 10");
       double seconds = DefaultWavSeconds;
       if (args.size() == 5) {
         const std::optional<long> whole = ParseWhole(args[4]);
         if (!whole || *whole <= 0 || *whole > 3600) return Fail("--seconds takes a whole number from 1 to 3600");
         seconds = static_cast<double>(*whole);
       }
-      return RenderWav(static_cast<int>(*slot), args[2], seconds);
+      return RenderWav(*slot, args[2], seconds);
     }
   } catch (const std::invalid_argument& error) {
     std::cerr << "module_tool: " << error.what() << "\n";

@@ -20,6 +20,11 @@ const std::array<SongFile, SongCount> SongFiles = {{
     {10, "song10_lullaby.xm", ModuleFormat::Xm},
 }};
 
+std::string DumpFileName(const SongFile& song) {
+  const std::string name = song.fileName;
+  return name.substr(0, name.rfind('.')) + ".txt";
+}
+
 std::vector<std::uint8_t> WriteModule(const Song& song) {
   switch (song.format) {
     case ModuleFormat::Xm: return WriteXm(song);

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "song_model.h"
@@ -18,6 +19,10 @@ struct SongFile {
 
 constexpr int SongCount = 11;
 extern const std::array<SongFile, SongCount> SongFiles;
+
+// The text dump written beside a song file: its name with ".txt" for the
+// format's extension, e.g. "song00_main.txt".
+std::string DumpFileName(const SongFile& song);
 
 // Writes the song in its own format; throws std::invalid_argument when it
 // does not fit that format.

@@ -103,6 +103,10 @@ struct Song {
   std::string message;                   // "text" chunk
   std::vector<std::string> patternNames; // "PNAM"
   std::vector<std::string> channelNames; // "CNAM"
+  // For the text dump only, never written to a file: a name for each pattern
+  // (the section it holds) and for each channel (the part it plays).
+  std::vector<std::string> sectionNames;
+  std::vector<std::string> trackNames;
 };
 
 }  // namespace invitro::tools
