@@ -2,11 +2,71 @@
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
 #include <utility>
 
 namespace invitro::tools::arrange {
 
 using notation::Bars;
+
+Bars Score::PlayAt(int pattern, std::string name) {
+  Bars bars = Write(pattern, std::move(name));
+  orders_.push_back(pattern);
+  return bars;
+}
+
+Bars Score::Write(std::string name) { return Write(NextFree(), std::move(name)); }
+
+Bars Score::Write(int pattern, std::string name) {
+  if (patterns_.contains(pattern)) throw std::invalid_argument("pattern " + std::to_string(pattern) + " written twice");
+  for (const auto& [number, written] : names_) {
+    if (written == name) throw std::invalid_argument("section \"" + name + "\" written twice");
+  }
+  names_[pattern] = std::move(name);
+  Pattern& written = patterns_.emplace(pattern, Pattern(rows_, song_.channels)).first->second;
+  return Bars(written, song_.format);
+}
+
+void Score::Replay(std::initializer_list<std::string_view> names) {
+  for (std::string_view name : names) orders_.push_back(NumberOf(name));
+}
+
+void Score::Replay(std::span<const std::string> names) {
+  for (const std::string& name : names) orders_.push_back(NumberOf(name));
+}
+
+int Score::OrderOf(std::string_view name) const {
+  const auto found = std::find(orders_.begin(), orders_.end(), NumberOf(name));
+  if (found == orders_.end()) throw std::invalid_argument("section \"" + std::string(name) + "\" is not played");
+  return static_cast<int>(found - orders_.begin());
+}
+
+void Score::Finish() {
+  song_.patterns.clear();
+  song_.sectionNames.clear();
+  for (auto& [number, pattern] : patterns_) {
+    if (number != static_cast<int>(song_.patterns.size())) {
+      throw std::invalid_argument("pattern " + std::to_string(song_.patterns.size()) + " is never written");
+    }
+    song_.patterns.push_back(std::move(pattern));
+    song_.sectionNames.push_back(names_[number]);
+  }
+  song_.orders = orders_;
+  patterns_.clear();
+}
+
+int Score::NextFree() const {
+  int number = 0;
+  while (patterns_.contains(number)) ++number;
+  return number;
+}
+
+int Score::NumberOf(std::string_view name) const {
+  for (const auto& [number, written] : names_) {
+    if (written == name) return number;
+  }
+  throw std::invalid_argument("no section \"" + std::string(name) + "\"");
+}
 
 Instrument Make(Sample sample, int volume) {
   Instrument instrument;
@@ -33,8 +93,15 @@ Instrument Decaying(Sample sample, int volume, int ticks) {
   return instrument;
 }
 
-void Fill(Bars& bars, const Band& band, const Section& s) {
+void Fill(Bars& bars, const Band& players, const Section& s) {
   const std::vector<notation::Chord> chords = notation::Progression(s.chords);
+  Band band = players;
+  band.bass.transpose += s.transpose;
+  band.harmony.transpose += s.transpose;
+  band.lead.transpose += s.transpose;
+  if (s.harmonyInstrument > 0) band.harmony.instrument = s.harmonyInstrument;
+  if (s.leadInstrument > 0) band.lead.instrument = s.leadInstrument;
+  if (s.leadVolume >= 0) band.lead.volume = s.leadVolume;
   // A part that rests in this section stops whatever it left ringing (looped
   // samples would otherwise hold their last note under new chords).
   auto rest = [&bars](int channel) {

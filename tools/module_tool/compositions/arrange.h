@@ -1,16 +1,59 @@
-// Arranging helpers shared by the songs: instruments with envelopes, and a
-// four-piece band (drums, bass, harmony, lead) that fills a pattern from a
-// section written as a score.
+// Arranging helpers shared by the songs: the score that numbers a song's
+// patterns and builds its order list from named sections in play order,
+// instruments with envelopes, and a four-piece band (drums, bass, harmony,
+// lead) that fills a pattern from a section written as a score.
 #pragma once
 
+#include <initializer_list>
+#include <map>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "../song_model.h"
 #include "../synth.h"
 #include "notation.h"
 
 namespace invitro::tools::arrange {
+
+// A song written section by section in play order. Each new section takes
+// the next free pattern number and is played next; Replay plays sections
+// written before once more. Finish hands the patterns, the order list and
+// the section names to the song.
+class Score {
+ public:
+  // Patterns of `rows` rows and the song's channels, in the song's format.
+  Score(Song& song, int rows) : song_(song), rows_(rows) {}
+
+  // Writes section `name` into the next free pattern and plays it next.
+  notation::Bars Play(std::string name) { return PlayAt(NextFree(), std::move(name)); }
+  // The same at a given pattern number, for a song whose file needs one.
+  notation::Bars PlayAt(int pattern, std::string name);
+  // Writes section `name` into the next free pattern without playing it:
+  // Replay plays it, or the file keeps it unplayed.
+  notation::Bars Write(std::string name);
+  // Plays sections written before, in this order.
+  void Replay(std::initializer_list<std::string_view> names);
+  void Replay(std::span<const std::string> names);
+  // The order at which section `name` is first played.
+  int OrderOf(std::string_view name) const;
+  // The order the next section played will take.
+  int NextOrder() const { return static_cast<int>(orders_.size()); }
+  // Hands everything to the song; throws std::invalid_argument when a
+  // pattern number below the highest was never written.
+  void Finish();
+
+ private:
+  notation::Bars Write(int pattern, std::string name);
+  int NextFree() const;
+  int NumberOf(std::string_view name) const;
+  Song& song_;
+  int rows_;
+  std::map<int, Pattern> patterns_;  // by number; a map keeps the Bars' references valid
+  std::map<int, std::string> names_;
+  std::vector<int> orders_;
+};
 
 // An instrument around one sample, at the given default volume.
 Instrument Make(Sample sample, int volume);
@@ -53,6 +96,10 @@ struct Section {
   int echoDelay = 0;               // > 0: the lead echoes on the harmony channel when that is free
   int echoVolume = 20;
   int vibrato = 0;                 // vibrato parameter put on held lead notes (0 = none)
+  int transpose = 0;               // bass, harmony and lead, in semitones (a key change)
+  int harmonyInstrument = 0;       // > 0: plays the harmony in place of the band's
+  int leadInstrument = 0;          // > 0: plays the lead in place of the band's
+  int leadVolume = -1;             // >= 0: the lead's volume in place of the band's
 };
 
 void Fill(notation::Bars& bars, const Band& band, const Section& section);

@@ -2,25 +2,29 @@
 
 #include <stdexcept>
 
+#include "../song_files.h"
 #include "songs.h"
 
 namespace invitro::tools {
 
 Song ComposeSong(int slot) {
+  if (slot < 0 || slot >= SongCount) throw std::out_of_range("no song in slot " + std::to_string(slot));
+  Song song;
+  song.format = SongFiles[static_cast<std::size_t>(slot)].format;
   switch (slot) {
-    case 0: return songs::MainSong();
-    case 1: return songs::ChipSong();
-    case 2: return songs::FunkSong();
-    case 3: return songs::BalladSong();
-    case 4: return songs::TranceSong();
-    case 5: return songs::OldskoolSong();
-    case 6: return songs::TechnoSong();
-    case 7: return songs::JazzSong();
-    case 8: return songs::EpicSong();
-    case 9: return songs::DriveSong();
-    case 10: return songs::LullabySong();
-    default: throw std::out_of_range("no song in slot " + std::to_string(slot));
+    case 0: songs::MainSong(song); break;
+    case 1: songs::ChipSong(song); break;
+    case 2: songs::FunkSong(song); break;
+    case 3: songs::BalladSong(song); break;
+    case 4: songs::TranceSong(song); break;
+    case 5: songs::OldskoolSong(song); break;
+    case 6: songs::TechnoSong(song); break;
+    case 7: songs::JazzSong(song); break;
+    case 8: songs::EpicSong(song); break;
+    case 9: songs::DriveSong(song); break;
+    case 10: songs::LullabySong(song); break;
   }
+  return song;
 }
 
 }  // namespace invitro::tools

@@ -2,6 +2,7 @@
 // A short opening (order 0, half a pattern), then intro groove, two verses,
 // the chorus hook, a break with bells, a solo over the verse chords, the
 // chorus again an octave up, and a turnaround that jumps back to order 1.
+// After the jump the file keeps an ending that the loop never reaches.
 #include "songs.h"
 
 namespace invitro::tools::songs {
@@ -26,7 +27,7 @@ arrange::Band MainBand() {
   band.harmony = Voice{Chord, 0, 26};
   band.harmonyOctave = 4;
   band.lead = Voice{Lead, 0, 52};
-  return band;
+  return band;  // drums, bass, harmony and lead on channels 0 to 3
 }
 
 // The score. Chords one per bar (16 rows), lead in eighth notes.
@@ -107,20 +108,20 @@ void AddInstruments(Song& song) {
   song.instruments.push_back(arrange::Decaying(synth::Bell("bell", 32, 4.0f, 2.2f, 1.2f), 64, 90));
 }
 
-// Order 0: half a pattern of opening, then a break to order 1.
-void Opening(Bars& bars) {
+// The opening: half a pattern, then a break to the next order.
+void Opening(Bars& bars, const arrange::Band& band) {
   const Voice pad{PadSound, 0, 34};
   const Voice bell{BellSound, 0, 40};
-  bars.Line(2, 0, 16, pad, "A-4:037 F-4:047");
+  bars.Line(band.harmonyChannel, 0, 16, pad, "A-4:037 F-4:047");
   for (int r = 1; r < 32; ++r) {
-    if (r != 16) bars.Effect(r, 2, fx::Arpeggio, r < 16 ? 0x37 : 0x47);
+    if (r != 16) bars.Effect(r, band.harmonyChannel, fx::Arpeggio, r < 16 ? 0x37 : 0x47);
   }
-  bars.Line(3, 0, 2, bell,
+  bars.Line(band.leadChannel, 0, 2, bell,
             "A-4 C-5 E-5 A-5 E-5 C-5 A-4 C-5 "
             "F-4 A-4 C-5 F-5 C-5 A-4 v30 v20");
-  bars.Line(1, 0, 16, Voice{Bass, 0, 44}, "A-3 F-3");
-  bars.Steps(0, 16, 1, "k...k...k.g.sgss", MainBand().kit);
-  bars.Effect(31, 0, fx::PatternBreak, 0);
+  bars.Line(band.bassChannel, 0, 16, Voice{Bass, 0, 44}, "A-3 F-3");
+  bars.Steps(band.drumChannel, 16, 1, "k...k...k.g.sgss", band.kit);
+  bars.Effect(31, band.drumChannel, fx::PatternBreak, 0);
 }
 
 Section VerseSection(std::string_view lead, std::string_view drums, bool busy) {
@@ -150,139 +151,125 @@ Section ChorusSection(std::string_view chords, std::string_view lead, std::strin
 
 // The ending that the loop never reaches: the last chord, held and faded.
 void Ending(Bars& bars, const arrange::Band& band) {
-  bars.Steps(0, 0, 1, "x...............", band.kit);
-  bars.Line(1, 0, 16, Voice{Bass, 0, 50}, "A-3");
-  bars.Line(2, 0, 16, Voice{PadSound, 0, 40}, "A-4:037");
-  bars.Line(3, 0, 4, Voice{Lead, 0, 44}, "E-5 ... A-5");
-  for (int r = 1; r < 64; ++r) bars.Effect(r, 2, fx::Arpeggio, 0x37);
-  bars.FadeOut(1, 16, 48, 0x01, 4);
-  bars.FadeOut(3, 16, 48, 0x01, 4);
+  bars.Steps(band.drumChannel, 0, 1, "x...............", band.kit);
+  bars.Line(band.bassChannel, 0, 16, Voice{Bass, 0, 50}, "A-3");
+  bars.Line(band.harmonyChannel, 0, 16, Voice{PadSound, 0, 40}, "A-4:037");
+  bars.Line(band.leadChannel, 0, 4, Voice{Lead, 0, 44}, "E-5 ... A-5");
+  for (int r = 1; r < 64; ++r) bars.Effect(r, band.harmonyChannel, fx::Arpeggio, 0x37);
+  bars.FadeOut(band.bassChannel, 16, 48, 0x01, 4);
+  bars.FadeOut(band.leadChannel, 16, 48, 0x01, 4);
 }
 
 }  // namespace
 
-Song MainSong() {
-  Song song;
+void MainSong(Song& song) {
   song.title = "invitro main";
-  song.format = ModuleFormat::Xm;
   song.channels = 4;
   song.initialSpeed = 6;
   song.initialTempo = 141;
   song.restartPosition = 1;
   song.globalVolume = 64;
+  song.trackNames = {"drums", "bass", "chords", "lead"};
   AddInstruments(song);
   const arrange::Band band = MainBand();
-  song.patterns.assign(24, Pattern(64, 4));
-
-  auto fill = [&](int pattern, const Section& s) {
-    Bars bars(song.patterns[static_cast<std::size_t>(pattern)], song.format);
+  arrange::Score score(song, 64);
+  auto play = [&](std::string name, const Section& s) {
+    Bars bars = score.Play(std::move(name));
     arrange::Fill(bars, band, s);
     return bars;
   };
 
-  {
-    Bars bars(song.patterns[6], song.format);
-    Opening(bars);
-  }
+  // The file has the opening at pattern 6, after the verses.
+  Bars opening = score.PlayAt(6, "opening");
+  Opening(opening, band);
 
   Section intro;
   intro.chords = Verse;
   intro.drums = GrooveDrums;
   intro.bass = OctaveBass;
   intro.harmony = Harmony::Arp;
-  fill(0, intro);
+  play("intro groove", intro);
   Section teaser = intro;
   teaser.drums = FillBar;
   teaser.lead = Teaser;
   teaser.vibrato = 0x34;
-  Bars teaserBars = fill(1, teaser);
-  teaserBars.Line(3, 0, 1, Voice{BellSound, 0, 36}, "A-5 . . . E-5 . . . C-5");
+  Bars teaserBars = play("teaser", teaser);
+  teaserBars.Line(band.leadChannel, 0, 1, Voice{BellSound, 0, 36}, "A-5 . . . E-5 . . . C-5");
 
-  fill(2, VerseSection(VerseA, GrooveDrums, false));
-  fill(3, VerseSection(VerseB, GrooveDrums, false));
-  fill(4, VerseSection(VerseA, DriveDrums, true));
-  fill(5, VerseSection(VerseB, FillBar, true));
+  play("verse a", VerseSection(VerseA, GrooveDrums, false));
+  play("verse b", VerseSection(VerseB, GrooveDrums, false));
+  play("verse a busy", VerseSection(VerseA, DriveDrums, true));
+  play("verse b fill", VerseSection(VerseB, FillBar, true));
 
-  fill(7, ChorusSection(Chorus1, ChorusA, CrashIn, 0));
-  fill(8, ChorusSection(Chorus2, ChorusB, DriveDrums, 0));
-  fill(9, ChorusSection(Chorus1, ChorusA, DriveDrums, 0));
-  fill(10, ChorusSection(Chorus2, ChorusB, ClapFill, 0));
+  play("chorus a", ChorusSection(Chorus1, ChorusA, CrashIn, 0));
+  play("chorus b", ChorusSection(Chorus2, ChorusB, DriveDrums, 0));
+  play("chorus a again", ChorusSection(Chorus1, ChorusA, DriveDrums, 0));
+  play("chorus b fill", ChorusSection(Chorus2, ChorusB, ClapFill, 0));
 
   // Break: no drums, the pad holds the chords, bells answer the lead.
   Section breakA;
   breakA.chords = BreakChords;
   breakA.harmony = Harmony::Pad;
+  breakA.harmonyInstrument = PadSound;
   breakA.lead = BreakBells;
+  breakA.leadInstrument = BellSound;
   breakA.bass = "R.......";
-  Bars breakBars = fill(11, breakA);
-  for (int r = 0; r < 64; r += 16) breakBars.At(r, 2).instrument = PadSound;
-  for (int r = 0; r < 64; ++r) {
-    Cell& cell = breakBars.At(r, 3);
-    if (cell.note != NoNote && cell.note != KeyOff) cell.instrument = BellSound;
-  }
+  play("break bells", breakA);
   Section breakB = breakA;
   breakB.lead = BreakLead;
+  breakB.leadInstrument = 0;
   breakB.drums = "K...K...K...K...K...K...K...K...K...K...K...K...k.g.s.g.s.s.ssss";
   breakB.bass = "R.R.R.R.";
   breakB.vibrato = 0x46;
-  Bars breakBBars = fill(12, breakB);
-  for (int r = 0; r < 64; r += 16) breakBBars.At(r, 2).instrument = PadSound;
+  play("break lead", breakB);
 
   Section solo = VerseSection(SoloA, CrashIn, true);
   solo.leadStep = 1;
   solo.bass = OctaveBass;
-  fill(13, solo);
+  play("solo a", solo);
   Section soloB = VerseSection(SoloB, FillBar, true);
   soloB.leadStep = 1;
   soloB.bass = OctaveBass;
-  fill(14, soloB);
+  play("solo b", soloB);
 
-  fill(15, ChorusSection(Chorus1, ChorusA, CrashIn, 12));
-  fill(16, ChorusSection(Chorus2, ChorusB, DriveDrums, 12));
-  fill(17, ChorusSection(Chorus1, ChorusA, DriveDrums, 0));
-  fill(18, ChorusSection(Chorus2, ChorusB, ClapFill, 12));
+  play("chorus a up", ChorusSection(Chorus1, ChorusA, CrashIn, 12));
+  play("chorus b up", ChorusSection(Chorus2, ChorusB, DriveDrums, 12));
+  play("last chorus a", ChorusSection(Chorus1, ChorusA, DriveDrums, 0));
+  play("last chorus b up", ChorusSection(Chorus2, ChorusB, ClapFill, 12));
 
-  // Turnaround: the groove again, the hook in bells, back to order 1.
+  // Turnaround: the groove again, the hook in bells, back to the intro groove.
   Section outro = intro;
   outro.drums = CrashIn;
   outro.lead = Teaser;
-  fill(19, outro);
+  play("turnaround", outro);
   Section last = intro;
   last.drums = FillBar;
   last.lead = VerseA;
   last.leadTranspose = 12;
-  Bars lastBars = fill(20, last);
-  for (int r = 0; r < 64; ++r) {
-    Cell& cell = lastBars.At(r, 3);
-    if (cell.note != NoNote && cell.note != KeyOff) {
-      cell.instrument = BellSound;
-      cell.volume = 30;
-    }
-  }
-  lastBars.Effect(63, 3, fx::PositionJump, 1);
+  last.leadInstrument = BellSound;
+  last.leadVolume = 30;
+  Bars lastBars = play("turnaround bells", last);
+  lastBars.Effect(63, band.leadChannel, fx::PositionJump, static_cast<std::uint8_t>(score.OrderOf("intro groove")));
 
-  // Two quieter verse versions kept with the song, and the ending.
-  Section quiet = VerseSection(VerseA, "k...s...k...s...", false);
-  fill(21, quiet);
-  Section quietB = VerseSection(VerseB, "k...s...k...s...", false);
-  fill(22, quietB);
-  {
-    Bars bars(song.patterns[23], song.format);
-    Ending(bars, band);
-  }
+  // Two quieter verse versions kept in the file but never played, and the
+  // ending after the jump, which the loop never reaches.
+  Bars quietA = score.Write("quiet verse a");
+  arrange::Fill(quietA, band, VerseSection(VerseA, "k...s...k...s...", false));
+  Bars quietB = score.Write("quiet verse b");
+  arrange::Fill(quietB, band, VerseSection(VerseB, "k...s...k...s...", false));
+  Bars ending = score.Play("ending");
+  Ending(ending, band);
+  score.Finish();
 
-  song.orders = {6, 0, 1, 2, 3, 4, 5, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 23};
   song.message =
       "invitro - the main song\r"
       "an invitation tune in A minor\r"
       "141 BPM, loops from order 1";
-  // Names for the patterns up to the first chorus: with the message and the
-  // channel names about half a kilobyte of extension chunks.
-  song.patternNames = {"intro groove", "teaser",   "verse a",  "verse b",        "verse a busy", "verse b fill",
-                       "opening",      "chorus a", "chorus b", "chorus a again", "chorus b fill"};
-  song.channelNames = {"drums", "bass", "chords", "lead"};
+  // The names of the patterns up to the first chorus, and of the channels:
+  // with the message about half a kilobyte of extension chunks.
+  song.patternNames.assign(song.sectionNames.begin(), song.sectionNames.begin() + 11);
+  song.channelNames = song.trackNames;
   arrange::ScaleVolumes(song, 0.92);  // peaks near -2 dBFS at the intro's master volume
-  return song;
 }
 
 }  // namespace invitro::tools::songs

@@ -85,10 +85,8 @@ void Write(Bars& bars, const Part& p) {
 
 }  // namespace
 
-Song ChipSong() {
-  Song song;
+void ChipSong(Song& song) {
   song.title = "invitro chip";
-  song.format = ModuleFormat::It;
   song.channels = 9;
   song.initialSpeed = 5;
   song.initialTempo = 150;
@@ -142,7 +140,6 @@ Song ChipSong() {
 
   song.orders = {0, 0, 1, 2, 3, 4, 1, 2, 3, 4, 5, 6, 7, 8, 9, 9, 10, 11, 10, 11, 5, 6, 7, 8, 1, 2, 3, 4, 5, 6, 7, 12};
   arrange::ScaleVolumes(song, 0.58);  // peaks near -2 dBFS at the intro's master volume
-  return song;
 }
 
 }  // namespace invitro::tools::songs

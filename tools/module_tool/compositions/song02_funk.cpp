@@ -69,10 +69,8 @@ Section Vamping(std::string_view lead, std::string_view drums) {
 
 }  // namespace
 
-Song FunkSong() {
-  Song song;
+void FunkSong(Song& song) {
   song.title = "invitro funk";
-  song.format = ModuleFormat::Mod31;
   song.restartPosition = 127;
   {
     using namespace synth;
@@ -148,7 +146,6 @@ Song FunkSong() {
 
   song.orders = {0, 1, 2, 3, 2, 3, 4, 5, 6, 7, 8, 3, 4, 5, 8, 9, 10};
   arrange::ScaleVolumes(song, 0.90);  // peaks near -2 dBFS at the intro's master volume
-  return song;
 }
 
 }  // namespace invitro::tools::songs

@@ -66,10 +66,8 @@ Section Part(std::string_view chords, std::string_view lead, std::string_view dr
 
 }  // namespace
 
-Song BalladSong() {
-  Song song;
+void BalladSong(Song& song) {
   song.title = "invitro ballad";
-  song.format = ModuleFormat::Mod31;
   song.restartPosition = 127;
   {
     using namespace synth;
@@ -126,7 +124,6 @@ Song BalladSong() {
 
   song.orders = {0, 1, 2, 1, 3, 2, 4, 5};
   arrange::ScaleVolumes(song, 0.95);  // peaks near -2 dBFS at the intro's master volume
-  return song;
 }
 
 }  // namespace invitro::tools::songs

@@ -126,10 +126,8 @@ void Write(Bars& bars, const Layers& l) {
 
 }  // namespace
 
-Song TranceSong() {
-  Song song;
+void TranceSong(Song& song) {
   song.title = "invitro trance";
-  song.format = ModuleFormat::Xm;
   song.channels = 16;
   song.initialSpeed = 6;
   song.initialTempo = 138;
@@ -221,7 +219,6 @@ Song TranceSong() {
 
   song.orders = {0, 0, 1, 1, 2, 3, 2, 3, 4, 4, 5, 6, 7, 6, 7, 2, 3, 8, 8, 9};
   arrange::ScaleVolumes(song, 0.76);  // peaks near -2 dBFS at the intro's master volume
-  return song;
 }
 
 }  // namespace invitro::tools::songs

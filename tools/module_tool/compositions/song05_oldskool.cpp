@@ -87,10 +87,8 @@ void Stabs(Bars& bars, std::string_view chords) {
 
 }  // namespace
 
-Song OldskoolSong() {
-  Song song;
+void OldskoolSong(Song& song) {
   song.title = "invitro oldskool";
-  song.format = ModuleFormat::Mod15;
   song.restartPosition = 120;
   {
     using namespace synth;
@@ -158,7 +156,6 @@ Song OldskoolSong() {
 
   song.orders = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 4, 5, 13, 0};
   arrange::ScaleVolumes(song, 0.82);  // peaks near -2 dBFS at the intro's master volume
-  return song;
 }
 
 }  // namespace invitro::tools::songs

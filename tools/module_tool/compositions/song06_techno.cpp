@@ -105,10 +105,8 @@ constexpr std::string_view Blips =
 
 }  // namespace
 
-Song TechnoSong() {
-  Song song;
+void TechnoSong(Song& song) {
   song.title = "invitro techno";
-  song.format = ModuleFormat::Mod31;
   song.restartPosition = 127;
   {
     using namespace synth;
@@ -230,7 +228,6 @@ Song TechnoSong() {
   song.orders = {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  6,  7,  10, 11, 12, 13, 14, 15, 16, 17,
                  18, 19, 20, 21, 8,  9,  12, 13, 14, 15, 10, 11, 16, 17, 20, 21, 22, 23, 24};
   arrange::ScaleVolumes(song, 0.89);  // peaks near -2 dBFS at the intro's master volume
-  return song;
 }
 
 }  // namespace invitro::tools::songs

@@ -96,10 +96,8 @@ Section Part(std::string_view chords, std::string_view drums, std::string_view b
 
 }  // namespace
 
-Song JazzSong() {
-  Song song;
+void JazzSong(Song& song) {
   song.title = "invitro jazz funk";
-  song.format = ModuleFormat::Mod31;
   song.restartPosition = 127;
   {
     using namespace synth;
@@ -171,7 +169,6 @@ Song JazzSong() {
   song.orders = {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15, 16, 17, 18, 19,
                  20, 21, 22, 23, 2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 24, 25, 26, 27, 28};
   arrange::ScaleVolumes(song, 0.94);  // peaks near -2 dBFS at the intro's master volume
-  return song;
 }
 
 }  // namespace invitro::tools::songs

@@ -93,10 +93,8 @@ struct Part {
 
 }  // namespace
 
-Song EpicSong() {
-  Song song;
+void EpicSong(Song& song) {
   song.title = "invitro epic";
-  song.format = ModuleFormat::Mod31;
   song.restartPosition = 127;
   {
     using namespace synth;
@@ -225,7 +223,6 @@ Song EpicSong() {
   }
   song.orders = orders;
   arrange::ScaleVolumes(song, 0.87);  // peaks near -2 dBFS at the intro's master volume
-  return song;
 }
 
 }  // namespace invitro::tools::songs

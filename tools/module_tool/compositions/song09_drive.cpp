@@ -66,10 +66,8 @@ constexpr std::string_view ArpDown = "O53RO53RO53RO53R";
 
 }  // namespace
 
-Song DriveSong() {
-  Song song;
+void DriveSong(Song& song) {
   song.title = "invitro drive";
-  song.format = ModuleFormat::Mod31;
   song.restartPosition = 127;
   {
     using namespace synth;
@@ -160,7 +158,6 @@ Song DriveSong() {
   song.orders = {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15, 4,  5,  6,  7,
                  12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31};
   arrange::ScaleVolumes(song, 0.80);  // peaks near -2 dBFS at the intro's master volume
-  return song;
 }
 
 }  // namespace invitro::tools::songs

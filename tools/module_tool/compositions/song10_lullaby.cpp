@@ -63,10 +63,8 @@ void Write(Bars& bars, const Part& p) {
 
 }  // namespace
 
-Song LullabySong() {
-  Song song;
+void LullabySong(Song& song) {
   song.title = "invitro lullaby";
-  song.format = ModuleFormat::Xm;
   song.channels = 4;
   song.initialSpeed = 6;
   song.initialTempo = 84;
@@ -120,7 +118,6 @@ Song LullabySong() {
 
   song.orders = {0, 1, 2, 3, 4, 5, 6, 7, 8, 3, 4, 9, 10};
   arrange::ScaleVolumes(song, 1.44);  // peaks near -2 dBFS at the intro's master volume
-  return song;
 }
 
 }  // namespace invitro::tools::songs
