@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <string>
 
 namespace invitro::tools::songs {
 namespace {
@@ -100,28 +101,37 @@ void ChipSong(Song& song) {
     song.instruments.push_back(arrange::Decaying(synth::ChipNoise("noise", 121), 64, 14));
   }
   arrange::PrepareForIt(song);
-  song.patterns.assign(13, Pattern(Rows, 9));
-  auto write = [&](int pattern, const Part& p) {
-    Bars bars(song.patterns[static_cast<std::size_t>(pattern)], song.format);
+  song.trackNames = {"kick", "noise", "bass", "chord", "chord two", "lead", "lead echo", "counter", "hats"};
+  arrange::Score score(song, Rows);
+  auto play = [&](std::string name, const Part& p) {
+    Bars bars = score.Play(std::move(name));
     Write(bars, p);
-    return bars;
   };
+  const std::array<std::string, 4> verse = {"verse 1", "verse 2", "verse 3", "verse 4"};
+  const std::array<std::string, 4> chorus = {"chorus 1", "chorus 2", "chorus 3", "chorus 4"};
+  const std::array<std::string, 2> solo = {"solo 1", "solo 2"};
 
-  write(0, Part{.chords = "Am F", .tune = "", .drums = false});
-  for (int i = 0; i < 4; ++i) {
-    write(1 + i, Part{.chords = VerseChords[static_cast<std::size_t>(i)], .tune = VerseTune[static_cast<std::size_t>(i)]});
-    write(5 + i, Part{.chords = ChorusChords[static_cast<std::size_t>(i)],
-                      .tune = ChorusTune[static_cast<std::size_t>(i)], .counter = true});
+  play("intro", Part{.chords = "Am F", .tune = "", .drums = false});
+  score.Replay({"intro"});
+  for (std::size_t i = 0; i < verse.size(); ++i) play(verse[i], Part{.chords = VerseChords[i], .tune = VerseTune[i]});
+  score.Replay(verse);
+  for (std::size_t i = 0; i < chorus.size(); ++i) {
+    play(chorus[i], Part{.chords = ChorusChords[i], .tune = ChorusTune[i], .counter = true});
   }
   // Break: arpeggios and noise only.
-  write(9, Part{.chords = "Dm Am", .tune = "", .bass = false, .kick = "k...................k...................",
-                .noise = "....s.........s.........s.........s.s.s"});
-  write(10, Part{.chords = "Am F", .tune = SoloTune[0], .counter = true});
-  write(11, Part{.chords = "G E", .tune = SoloTune[1], .counter = true});
+  play("break", Part{.chords = "Dm Am", .tune = "", .bass = false, .kick = "k...................k...................",
+                     .noise = "....s.........s.........s.........s.s.s"});
+  score.Replay({"break"});
+  play(solo[0], Part{.chords = "Am F", .tune = SoloTune[0], .counter = true});
+  play(solo[1], Part{.chords = "G E", .tune = SoloTune[1], .counter = true});
+  score.Replay(solo);
+  score.Replay(chorus);
+  score.Replay(verse);
+  score.Replay({"chorus 1", "chorus 2", "chorus 3"});
 
   // The ending: the last chord struck, arpeggiated and fading out.
   {
-    Bars bars(song.patterns[12], song.format);
+    Bars bars = score.Play("ending");
     const notation::Kit kicks = {{'k', Square, Note(3, 0), 48}};
     bars.Steps(KickCh, 0, 1, "k", kicks);
     bars.At(0, KickCh).effect = fx::PortaDown;
@@ -137,8 +147,8 @@ void ChipSong(Song& song) {
     for (int r = 4; r < Rows; ++r) bars.At(r, ChordCh).volume = std::max(0, 18 - (r - 4) / 2);
     for (int ch : {BassCh, ChordCh, LeadCh, EchoCh}) bars.Line(ch, 39, 1, Voice{}, "^^^");
   }
+  score.Finish();
 
-  song.orders = {0, 0, 1, 2, 3, 4, 1, 2, 3, 4, 5, 6, 7, 8, 9, 9, 10, 11, 10, 11, 5, 6, 7, 8, 1, 2, 3, 4, 5, 6, 7, 12};
   arrange::ScaleVolumes(song, 0.58);  // peaks near -2 dBFS at the intro's master volume
 }
 

@@ -85,66 +85,67 @@ void FunkSong(Song& song) {
     song.instruments.push_back(arrange::Make(synth::Crash("crash", 26), 64));
   }
   const arrange::Band band = FunkBand();
-  song.patterns.assign(11, Pattern(64, 4));
-  auto fill = [&](int pattern, const Section& s) {
-    Bars bars(song.patterns[static_cast<std::size_t>(pattern)], song.format);
+  song.trackNames = {"drums", "slap bass", "clav", "brass"};
+  arrange::Score score(song, 64);
+  auto play = [&](std::string name, const Section& s) {
+    Bars bars = score.Play(std::move(name));
     arrange::Fill(bars, band, s);
     return bars;
   };
 
+  // The bass comes in on the third bar.
   Section intro = Vamping("", "k.hgs.hkk.hgs.gh");
   intro.harmony = Harmony::None;
-  Bars introBars = fill(0, intro);
-  for (int r = 0; r < 32; ++r) introBars.At(r, 1) = Cell{};
+  Bars introBars = play("intro", intro);
+  for (int r = 0; r < 32; ++r) introBars.At(r, band.bassChannel) = Cell{};
   arrange::SetSpeedAndTempo(introBars, 6, 108);
 
-  fill(1, Vamping("", Groove));
-  fill(2, Vamping(RiffA, Groove));
-  fill(3, Vamping(RiffB, GrooveOpen));
+  play("vamp", Vamping("", Groove));
+  play("riff a", Vamping(RiffA, Groove));
+  play("riff b", Vamping(RiffB, GrooveOpen));
+  score.Replay({"riff a", "riff b"});
 
   Section bridge = Vamping(BridgeLead, Groove);
   bridge.chords = Bridge;
   bridge.bass = WalkFigure;
-  fill(4, bridge);
+  play("bridge", bridge);
   Section bridge2 = bridge;
   bridge2.lead = BridgeLead2;
   bridge2.drums = Fill;
-  fill(5, bridge2);
+  play("bridge fill", bridge2);
 
   Section bassBreak = Vamping("", "k...s..kk.k.s...");
   bassBreak.harmony = Harmony::None;
   bassBreak.bass = "R^RRO^R^5^3^ROR^";
-  fill(6, bassBreak);
+  play("bass break", bassBreak);
 
   Section solo = Vamping(OrganSolo, GrooveOpen);
   solo.leadStep = 1;
-  Bars soloBars = fill(7, solo);
-  for (int r = 0; r < 64; ++r) {
-    Cell& cell = soloBars.At(r, 3);
-    if (cell.note != NoNote && cell.note != KeyOff) cell.instrument = OrganSound;
-  }
+  solo.leadInstrument = OrganSound;
+  play("organ solo", solo);
 
-  fill(8, Vamping(RiffA, Fill));
+  play("riff a fill", Vamping(RiffA, Fill));
+  score.Replay({"riff b", "bridge", "bridge fill", "riff a fill"});
   Section pre = Vamping(RiffB, Fill);
   pre.harmony = Harmony::None;
   pre.echoDelay = 3;
   pre.echoVolume = 16;
-  fill(9, pre);
+  play("riff b echo", pre);
 
   // The ending: one bar of groove, then the last chord hit and let ring.
   {
-    Bars bars(song.patterns[10], song.format);
-    bars.Steps(0, 0, 1, "k.hgs.hkk.s.s.ssx", band.kit);
-    bars.Line(1, 0, 1, band.bass, "E-3 ^^^ . E-3 E-4 ^^^ E-3 ^^^ . B-3 ^^^ D-4 ^^^ D#4 . E-3");
-    bars.Line(2, 16, 1, Voice{Clav, 0, 40}, "E-4:037");
-    for (int r = 17; r < 22; ++r) bars.Effect(r, 2, fx::Arpeggio, 0x37);
-    bars.Line(3, 0, 2, band.lead, "E-5 ... G-5 A-5 ... B-5 ... D-6 E-6");
-    bars.FadeOut(3, 20, 28, 0x01, 2);
-    bars.FadeOut(1, 20, 28, 0x01, 2);
+    Bars bars = score.Play("ending");
+    bars.Steps(band.drumChannel, 0, 1, "k.hgs.hkk.s.s.ssx", band.kit);
+    bars.Line(band.bassChannel, 0, 1, band.bass, "E-3 ^^^ . E-3 E-4 ^^^ E-3 ^^^ . B-3 ^^^ D-4 ^^^ D#4 . E-3");
+    bars.Line(band.harmonyChannel, 16, 1, Voice{Clav, 0, 40}, "E-4:037");
+    for (int r = 17; r < 22; ++r) bars.Effect(r, band.harmonyChannel, fx::Arpeggio, 0x37);
+    bars.Line(band.leadChannel, 0, 2, band.lead, "E-5 ... G-5 A-5 ... B-5 ... D-6 E-6");
+    bars.FadeOut(band.leadChannel, 20, 28, 0x01, 2);
+    bars.FadeOut(band.bassChannel, 20, 28, 0x01, 2);
     arrange::EndAfter(bars, 48);
   }
+  score.Finish();
 
-  song.orders = {0, 1, 2, 3, 2, 3, 4, 5, 6, 7, 8, 3, 4, 5, 8, 9, 10};
   arrange::ScaleVolumes(song, 0.90);  // peaks near -2 dBFS at the intro's master volume
 }
 

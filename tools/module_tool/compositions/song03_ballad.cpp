@@ -81,48 +81,48 @@ void BalladSong(Song& song) {
     song.instruments.push_back(arrange::Make(synth::Crash("cymbal", 34), 64));
   }
   const arrange::Band band = BalladBand();
-  song.patterns.assign(6, Pattern(64, 4));
-  auto fill = [&](int pattern, const Section& s) {
-    Bars bars(song.patterns[static_cast<std::size_t>(pattern)], song.format);
+  song.trackNames = {"drums", "bass", "piano", "lead"};
+  arrange::Score score(song, 64);
+  auto play = [&](std::string name, const Section& s) {
+    Bars bars = score.Play(std::move(name));
     arrange::Fill(bars, band, s);
     return bars;
   };
 
   Section intro = Part(VerseChords, IntroHint, "");
   intro.bass = "";
-  Bars introBars = fill(0, intro);
+  Bars introBars = play("intro", intro);
   arrange::SetSpeedAndTempo(introBars, 6, 76);
 
-  fill(1, Part(VerseChords, Verse, Beat));
-  fill(2, Part(ChorusChords, Chorus, BeatHats));
+  play("verse", Part(VerseChords, Verse, Beat));
+  play("chorus", Part(ChorusChords, Chorus, BeatHats));
+  score.Replay({"verse"});
 
   Section bridge = Part(BridgeChords, BridgeStrings, Beat);
-  Bars bridgeBars = fill(3, bridge);
-  for (int r = 0; r < 64; ++r) {
-    Cell& cell = bridgeBars.At(r, 3);
-    if (cell.note != NoNote && cell.note != KeyOff) cell.instrument = Strings;
-  }
+  bridge.leadInstrument = Strings;
+  play("bridge", bridge);
+  score.Replay({"chorus"});
 
   Section big = Part(ChorusChords, Chorus, BeatHats);
   big.drums = "x.h.h.h.s.h.h.h.k.h.h.k.s.h.h.h.k.h.h.h.s.h.h.h.k.h.h.k.s.h.h.h.";
   big.lead =
       "A-5 ... ... G-5 F-5 ... C-5 ...  B-4 ... D-5 G-5 ... ... ... ...  "
       "G-5 ... ... F-5 E-5 ... B-4 ...  C-5 ... E-5 A-5 ... ... B-5 C-6";
-  fill(4, big);
+  play("last chorus", big);
 
   // The ending slows down over the last chord and fades.
   Section end = Part(EndChords, Ending, "k.......s.......k.......s.......x...............................");
   end.bass = "R.......R.......";
-  Bars endBars = fill(5, end);
-  for (int r = 40; r < 64; ++r) endBars.At(r, 2) = Cell{};
-  endBars.Line(2, 32, 2, Voice{Piano, 0, 36}, "C-3 G-3 C-4 E-4 G-4 C-5");
-  endBars.Effect(36, 0, fx::SetSpeedTempo, 66);
-  endBars.Effect(44, 0, fx::SetSpeedTempo, 56);
-  endBars.Effect(52, 0, fx::SetSpeedTempo, 46);
-  endBars.FadeOut(3, 46, 16, 0x01, 2);
-  endBars.FadeOut(1, 46, 16, 0x01, 2);
+  Bars endBars = play("ending", end);
+  for (int r = 40; r < 64; ++r) endBars.At(r, band.harmonyChannel) = Cell{};
+  endBars.Line(band.harmonyChannel, 32, 2, Voice{Piano, 0, 36}, "C-3 G-3 C-4 E-4 G-4 C-5");
+  endBars.Effect(36, band.drumChannel, fx::SetSpeedTempo, 66);
+  endBars.Effect(44, band.drumChannel, fx::SetSpeedTempo, 56);
+  endBars.Effect(52, band.drumChannel, fx::SetSpeedTempo, 46);
+  endBars.FadeOut(band.leadChannel, 46, 16, 0x01, 2);
+  endBars.FadeOut(band.bassChannel, 46, 16, 0x01, 2);
+  score.Finish();
 
-  song.orders = {0, 1, 2, 1, 3, 2, 4, 5};
   arrange::ScaleVolumes(song, 0.95);  // peaks near -2 dBFS at the intro's master volume
 }
 

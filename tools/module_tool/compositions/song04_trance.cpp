@@ -131,36 +131,41 @@ void TranceSong(Song& song) {
   song.channels = 16;
   song.initialSpeed = 6;
   song.initialTempo = 138;
-  song.restartPosition = 6;
+  song.restartPosition = 6;  // the second time through main a
   song.globalVolume = 64;
   AddInstruments(song);
   // Eight-bit samples keep the file small; sixteen channels hide the grain.
   for (Instrument& instrument : song.instruments) instrument.sample.sixteenBit = false;
-  song.patterns.assign(10, Pattern(64, 16));
-  auto write = [&](int pattern, const Layers& layers) {
-    Bars bars(song.patterns[static_cast<std::size_t>(pattern)], song.format);
+  song.trackNames = {"kick", "clap", "open hats", "hats", "rolling bass", "arp", "arp echo", "pad 1",
+                     "pad 2", "pad 3", "lead", "lead echo", "sub bass", "crash", "plucks", "rolls"};
+  arrange::Score score(song, 64);
+  auto play = [&](std::string name, const Layers& layers) {
+    Bars bars = score.Play(std::move(name));
     Write(bars, layers);
     return bars;
   };
 
   Layers intro;
   intro.clap = intro.bass = intro.arp = false;
-  write(0, intro);
+  play("intro", intro);
+  score.Replay({"intro"});
 
   Layers build;
   build.clap = false;
-  Bars buildBars = write(1, build);
+  Bars buildBars = play("build", build);
   buildBars.Steps(RollCh, 48, 1, "1.1.2.2.3.3.4444", TranceKit());
+  score.Replay({"build"});
 
   Layers mainA;
   mainA.crashIn = true;
-  write(2, mainA);
+  play("main a", mainA);
   Layers mainB = mainA;
   mainB.crashIn = false;
   mainB.lead = true;
   mainB.leadInstrument = PulseLead;
   mainB.lead_ = LeadA;
-  write(3, mainB);
+  play("main b", mainB);
+  score.Replay({"main a", "main b"});
 
   Layers breakdown;
   breakdown.kick = breakdown.hats = breakdown.clap = breakdown.bass = false;
@@ -170,14 +175,15 @@ void TranceSong(Song& song) {
   breakdown.chords = Chords2;
   breakdown.crashIn = true;
   breakdown.counter = true;
-  write(4, breakdown);
+  play("breakdown", breakdown);
+  score.Replay({"breakdown"});
 
   Layers rise = breakdown;
   rise.crashIn = false;
   rise.lead_ = LeadA;
   rise.leadInstrument = PulseLead;
   rise.arpFigure = ArpFigure2;
-  Bars riseBars = write(5, rise);
+  Bars riseBars = play("rise", rise);
   riseBars.Steps(RollCh, 0, 1,
                  "1...1...1...1...1.1.1.1.2.2.2.2.2.2.2.2.3.3.3.3.3333333344444444", TranceKit());
   riseBars.Steps(PercCh, 48, 1, "w", TranceKit());
@@ -185,7 +191,7 @@ void TranceSong(Song& song) {
   Layers dropA = mainA;
   dropA.lead = true;
   dropA.lead_ = LeadB;
-  Bars dropBars = write(6, dropA);
+  Bars dropBars = play("drop a", dropA);
   dropBars.Steps(RollCh, 0, 1, "z", TranceKit());  // the drop lands with a zap
   Layers dropB = dropA;
   dropB.crashIn = false;
@@ -193,17 +199,19 @@ void TranceSong(Song& song) {
   dropB.chords = Chords2;
   dropB.arpFigure = ArpFigure2;
   dropB.counter = true;
-  write(7, dropB);
+  play("drop b", dropB);
+  score.Replay({"drop a", "drop b", "main a", "main b"});
 
   Layers outro;
   outro.pad = false;
   outro.clap = false;
-  Bars outroBars = write(8, outro);
+  Bars outroBars = play("outro", outro);
   outroBars.Steps(RollCh, 48, 1, "..T...T.t...t.tt", TranceKit());  // tom fill
+  score.Replay({"outro"});
 
   // Ending: one crash, the tonic held across the pads and fading out.
   {
-    Bars bars(song.patterns[9], song.format);
+    Bars bars = score.Play("ending");
     const notation::Kit kit = TranceKit();
     bars.Steps(CrashCh, 0, 1, "x", kit);
     bars.Steps(KickCh, 0, 4, "kkkk", kit);
@@ -216,8 +224,8 @@ void TranceSong(Song& song) {
     // Released after two bars: the envelopes' fadeout lets the chord die away.
     for (int ch : {Pad1, Pad2, Pad3, SubCh}) bars.Line(ch, 32, 1, Voice{}, "^^^");
   }
+  score.Finish();
 
-  song.orders = {0, 0, 1, 1, 2, 3, 2, 3, 4, 4, 5, 6, 7, 6, 7, 2, 3, 8, 8, 9};
   arrange::ScaleVolumes(song, 0.76);  // peaks near -2 dBFS at the intro's master volume
 }
 

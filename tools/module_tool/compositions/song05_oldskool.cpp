@@ -65,21 +65,23 @@ Section Part(std::string_view drums, std::string_view lead, bool bass, Harmony h
   return s;
 }
 
-// Stabs: the organ chord struck on the figure's rhythm with an arpeggio.
-void Stabs(Bars& bars, std::string_view chords) {
+// Stabs on the harmony channel: the organ chord struck on the figure's
+// rhythm with an arpeggio.
+void Stabs(Bars& bars, const arrange::Band& band, std::string_view chords) {
+  const int channel = band.harmonyChannel;
   const auto progression = notation::Progression(chords);
-  bars.Figure(2, 0, 1, 16, progression, 4, StabFigure, Voice{Stab, 0, -1});
+  bars.Figure(channel, 0, 1, 16, progression, 4, StabFigure, Voice{Stab, 0, -1});
   for (int r = 0; r < 64; ++r) {
     const notation::Chord& chord = progression[static_cast<std::size_t>(r / 16) % progression.size()];
-    Cell& cell = bars.At(r, 2);
+    Cell& cell = bars.At(r, channel);
     if (cell.note != NoNote && cell.note != KeyOff) {
       cell.effect = fx::Arpeggio;
       cell.param = chord.ArpParam();
       // Stabs are short: cut two rows later unless something else is there.
-      if (r + 2 < 64 && bars.At(r + 1, 2).note == NoNote && bars.At(r + 2, 2).note == NoNote &&
-          !bars.At(r + 2, 2).HasEffect()) {
-        bars.At(r + 2, 2).effect = fx::Extended;
-        bars.At(r + 2, 2).param = 0xC0;
+      if (r + 2 < 64 && bars.At(r + 1, channel).note == NoNote && bars.At(r + 2, channel).note == NoNote &&
+          !bars.At(r + 2, channel).HasEffect()) {
+        bars.At(r + 2, channel).effect = fx::Extended;
+        bars.At(r + 2, channel).param = 0xC0;
       }
     }
   }
@@ -105,56 +107,61 @@ void OldskoolSong(Song& song) {
     song.instruments.push_back(arrange::Make(synth::Clap("clap", 66), 64));
   }
   const arrange::Band band = OldskoolBand();
-  song.patterns.assign(14, Pattern(64, 4));
-  auto fill = [&](int pattern, const Section& s) {
-    Bars bars(song.patterns[static_cast<std::size_t>(pattern)], song.format);
+  song.trackNames = {"drums", "sub bass", "piano, stabs", "lead, hoover"};
+  arrange::Score score(song, 64);
+  auto play = [&](std::string name, const Section& s) {
+    Bars bars = score.Play(std::move(name));
     arrange::Fill(bars, band, s);
     return bars;
   };
   auto hoover = [&](Bars& bars) {
-    bars.Line(3, 0, 1, Voice{Hoover, 0, 40}, HooverA);
+    bars.Line(band.leadChannel, 0, 1, Voice{Hoover, 0, 40}, HooverA);
   };
 
-  Bars introBars = fill(0, Part("", "", false, Harmony::Figure));
-  introBars.Steps(0, 48, 1, "k...s...k.k.s.ss", band.kit);
+  Bars introBars = play("intro", Part("", "", false, Harmony::Figure));
+  introBars.Steps(band.drumChannel, 48, 1, "k...s...k.k.s.ss", band.kit);
   arrange::SetSpeedAndTempo(introBars, 6, 135);
 
-  fill(1, Part(Break1, "", false, Harmony::Figure));
-  Bars b2 = fill(2, Part(Break2, "", true, Harmony::None));
-  Stabs(b2, Rave);
-  fill(3, Part(Break1, LeadA, true, Harmony::Figure));
-  fill(4, Part(Break2, LeadB, true, Harmony::Figure));
-  Bars b5 = fill(5, Part(Break1, "", true, Harmony::None));
-  Stabs(b5, Rave);
+  play("break", Part(Break1, "", false, Harmony::Figure));
+  Bars b2 = play("stabs", Part(Break2, "", true, Harmony::None));
+  Stabs(b2, band, Rave);
+  play("lead a", Part(Break1, LeadA, true, Harmony::Figure));
+  play("lead b", Part(Break2, LeadB, true, Harmony::Figure));
+  Bars b5 = play("stabs and hoover", Part(Break1, "", true, Harmony::None));
+  Stabs(b5, band, Rave);
   hoover(b5);
 
   Section down = Part("", "", false, Harmony::Figure);
   down.chords = Rave2;
   down.bass = "R...............";
-  Bars b6 = fill(6, down);
-  b6.Line(3, 0, 2, Voice{Hoover, 0, 24}, "D-4 ... ... ... ... ... ... ... Bb3 ... ... ... ... ... ... ... "
-                                          "C-4 ... ... ... ... ... ... ... C#4 ... ... ... ... ... ^^^ ...");
+  Bars b6 = play("breakdown", down);
+  b6.Line(band.leadChannel, 0, 2, Voice{Hoover, 0, 24},
+          "D-4 ... ... ... ... ... ... ... Bb3 ... ... ... ... ... ... ... "
+          "C-4 ... ... ... ... ... ... ... C#4 ... ... ... ... ... ^^^ ...");
 
   Section solo = Part(BreakFill, "", true, Harmony::None);
   solo.bass = "R..R..R.O..R.5.3";
-  fill(7, solo);
+  play("bass solo", solo);
 
-  Bars b8 = fill(8, Part(Break2, LeadA, true, Harmony::None));
-  Stabs(b8, Rave);
-  fill(9, Part(Break1, LeadC, true, Harmony::Figure));
+  Bars b8 = play("stabs and lead a", Part(Break2, LeadA, true, Harmony::None));
+  Stabs(b8, band, Rave);
+  play("lead c", Part(Break1, LeadC, true, Harmony::Figure));
   Section hooverB = Part(Break2, "", true, Harmony::Figure);
   hooverB.chords = Rave2;
-  Bars b10 = fill(10, hooverB);
+  Bars b10 = play("hoover", hooverB);
   hoover(b10);
-  fill(11, Part(BreakFill, "", true, Harmony::Figure));
-  Bars b12 = fill(12, Part(Break1, LeadB, true, Harmony::None));
-  Stabs(b12, Rave);
+  play("fill", Part(BreakFill, "", true, Harmony::Figure));
+  Bars b12 = play("stabs and lead b", Part(Break1, LeadB, true, Harmony::None));
+  Stabs(b12, band, Rave);
+  score.Replay({"lead b", "stabs and hoover"});
   Section turn = Part(BreakFill, LeadC, true, Harmony::Figure);
   turn.chords = Rave2;
-  Bars b13 = fill(13, turn);
-  b13.Effect(63, 0, fx::PositionJump, 1);
+  Bars b13 = play("turn", turn);
+  b13.Effect(63, band.drumChannel, fx::PositionJump, static_cast<std::uint8_t>(score.OrderOf("break")));
+  // Kept after the jump: the intro once more, never reached.
+  score.Replay({"intro"});
+  score.Finish();
 
-  song.orders = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 4, 5, 13, 0};
   arrange::ScaleVolumes(song, 0.82);  // peaks near -2 dBFS at the intro's master volume
 }
 
