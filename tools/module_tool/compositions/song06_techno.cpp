@@ -12,6 +12,7 @@ using notation::Bars;
 using notation::Voice;
 
 enum : int { Kick = 1, Clap, Hat, OpenHat, Ride, Acid, Stab, Crash, Blip, Rim };
+enum : int { KickCh = 0, TopCh, AcidCh, StabCh };
 constexpr std::uint8_t DrumNote = Note(5, 0);
 
 const notation::Kit& TechnoKit() {
@@ -48,20 +49,20 @@ void Write(Bars& bars, const Layer& l) {
   if (!l.kick.empty()) {
     std::string steps;
     while (steps.size() < 64) steps += l.kick;
-    bars.Steps(0, 0, 1, steps.substr(0, 64), TechnoKit());
+    bars.Steps(KickCh, 0, 1, steps.substr(0, 64), TechnoKit());
   }
   if (!l.top.empty()) {
     std::string steps;
     while (steps.size() < 64) steps += l.top;
-    bars.Steps(1, 0, 1, steps.substr(0, 64), TechnoKit());
+    bars.Steps(TopCh, 0, 1, steps.substr(0, 64), TechnoKit());
   }
   // Parts that rest stop what they left ringing.
-  if (l.acid < 0) bars.Line(2, 0, 1, Voice{}, "^^^");
-  if (l.stabRhythm.empty() && l.blips.empty()) bars.Line(3, 0, 1, Voice{}, "^^^");
+  if (l.acid < 0) bars.Line(AcidCh, 0, 1, Voice{}, "^^^");
+  if (l.stabRhythm.empty() && l.blips.empty()) bars.Line(StabCh, 0, 1, Voice{}, "^^^");
   if (l.acid >= 0) {
     for (int bar = 0; bar < 4; ++bar) {
       const int line = (bar % 2 == 1 && l.acidB >= 0) ? l.acidB : l.acid;
-      bars.Line(2, bar * 16, 1, Voice{Acid, 0, 40}, AcidLines[static_cast<std::size_t>(line)]);
+      bars.Line(AcidCh, bar * 16, 1, Voice{Acid, 0, 40}, AcidLines[static_cast<std::size_t>(line)]);
     }
   }
   if (!l.stabRhythm.empty()) {
@@ -70,13 +71,13 @@ void Write(Bars& bars, const Layer& l) {
       const notation::Chord& chord = chords[static_cast<std::size_t>(bar) % chords.size()];
       for (int r = 0; r < 16 && r < static_cast<int>(l.stabRhythm.size()); ++r) {
         if (l.stabRhythm[static_cast<std::size_t>(r)] != 'x') continue;
-        Cell& cell = bars.At(bar * 16 + r, 3);
+        Cell& cell = bars.At(bar * 16 + r, StabCh);
         cell.note = notation::NoteOf(4, chord.root);
         cell.instrument = Stab;
         cell.effect = fx::Arpeggio;
         cell.param = chord.ArpParam();
         // A stab lasts two rows.
-        Cell& after = bars.At(bar * 16 + r + 1, 3);
+        Cell& after = bars.At(bar * 16 + r + 1, StabCh);
         if (r + 2 < 16 && l.stabRhythm[static_cast<std::size_t>(r + 1)] != 'x' && !after.HasEffect()) {
           after.effect = fx::Extended;
           after.param = 0xC3;
@@ -84,10 +85,10 @@ void Write(Bars& bars, const Layer& l) {
       }
     }
   } else if (!l.blips.empty()) {
-    bars.Line(3, 0, 1, Voice{Blip, -12, 30}, l.blips);
+    bars.Line(StabCh, 0, 1, Voice{Blip, -12, 30}, l.blips);
     // Blips are short: each note is cut after three ticks.
     for (int r = 0; r < 64; ++r) {
-      Cell& cell = bars.At(r, 3);
+      Cell& cell = bars.At(r, StabCh);
       if (cell.note != NoNote && cell.note != KeyOff && !cell.HasEffect()) {
         cell.volume = -1;
         cell.effect = fx::Extended;
@@ -121,9 +122,10 @@ void TechnoSong(Song& song) {
     song.instruments.push_back(arrange::Make(synth::Chip("blip", Wave::Square, 16, 0.3f), 30));
     song.instruments.push_back(arrange::Make(synth::Tom("rim", 520, 77), 64));
   }
-  song.patterns.assign(25, Pattern(64, 4));
-  auto write = [&](int pattern, const Layer& layer) {
-    Bars bars(song.patterns[static_cast<std::size_t>(pattern)], song.format);
+  song.trackNames = {"kick", "hats, claps", "acid", "stabs, blips"};
+  arrange::Score score(song, 64);
+  auto play = [&](std::string name, const Layer& layer) {
+    Bars bars = score.Play(std::move(name));
     Write(bars, layer);
     return bars;
   };
@@ -131,102 +133,104 @@ void TechnoSong(Song& song) {
   // Build-up: one element at a time.
   Layer kickOnly;
   kickOnly.top = "";
-  Bars first = write(0, kickOnly);
+  Bars first = play("kick", kickOnly);
   arrange::SetSpeedAndTempo(first, 6, 145);
-  write(1, Layer{});
+  play("hats", Layer{});
   Layer withAcid;
   withAcid.acid = 0;
-  write(2, withAcid);
+  play("acid", withAcid);
   Layer withClap = withAcid;
   withClap.top = "..h.c.h...h.c.hh";
-  write(3, withClap);
+  play("claps", withClap);
   Layer withStabs = withClap;
   withStabs.stabRhythm = "x..x..x...x..x..";
-  write(4, withStabs);
+  play("stabs", withStabs);
   Layer roll = withClap;
   roll.top = "..h.c.h...h.c.hh..h.c.h...h.c.hh..h.c.h...h.c.hh1.1.2.2.3.3.4444";
   roll.acidB = 3;
-  write(5, roll);
+  play("roll", roll);
 
   // The body (looped).
   Layer full = withStabs;
   full.top = "..h.c.h...h.c.ho";
-  write(6, full);
+  play("full", full);
   Layer fullB = full;
   fullB.acidB = 1;
-  write(7, fullB);
+  play("full b", fullB);
   Layer moving = full;
   moving.acid = 0;
   moving.acidB = 2;
   moving.stabChords = StabsMove;
-  write(8, moving);
+  play("moving", moving);
   Layer movingB = moving;
   movingB.top = "..h.c.h...h.c.ho..h.c.h...h.c.ho..h.c.h...h.c.ho1.1.2.2.3.3.4444";
-  write(9, movingB);
+  play("moving roll", movingB);
+  score.Replay({"full", "full b"});
   Layer blips = full;
   blips.stabRhythm = "";
   blips.blips = Blips;
   blips.acidB = 3;
-  write(10, blips);
+  play("blips", blips);
   Layer blipsB = blips;
   blipsB.top = "r.h.c.hrr.h.c.ho";
-  write(11, blipsB);
+  play("blips ride", blipsB);
   Layer drop = kickOnly;  // breakdown: acid alone, then stabs
   drop.kick = "";
   drop.acid = 1;
-  write(12, drop);
+  play("drop", drop);
   Layer drop2 = drop;
   drop2.stabRhythm = "x.......x.......";
   drop2.stabChords = StabsMove;
   drop2.top = "................................................1.1.2.2.3.3.4444";
-  write(13, drop2);
+  play("drop stabs", drop2);
   Layer back = full;
   back.kick = "k...k...k...k...";
   back.top = "x.h.c.h...h.c.ho..h.c.h...h.c.ho..h.c.h...h.c.ho..h.c.h...h.c.ho";
   back.acidB = 3;
-  write(14, back);
+  play("back", back);
   Layer ride = full;
   ride.top = "r.hrc.hrr.hrc.ho";
   ride.stabRhythm = "x.x...x.x...x.x.";
-  write(15, ride);
+  play("ride", ride);
   Layer rimShot = full;
   rimShot.kick = "k...k..ik...k.i.";
   rimShot.acid = 2;
   rimShot.acidB = 0;
   rimShot.stabChords = StabsMove;
-  write(16, rimShot);
+  play("rim shots", rimShot);
   Layer rimShotB = rimShot;
   rimShotB.acidB = 3;
-  write(17, rimShotB);
+  play("rim shots b", rimShotB);
   Layer stripped = full;
   stripped.stabRhythm = "";
   stripped.acid = 1;
   stripped.acidB = 1;
-  write(18, stripped);
+  play("stripped", stripped);
   Layer strippedB = stripped;
   strippedB.blips = Blips;
-  write(19, strippedB);
+  play("stripped blips", strippedB);
   Layer peak = moving;
   peak.top = "..hHc.hH..hHc.ho";
   peak.stabRhythm = "x..x..x..x..x.x.";
-  write(20, peak);
+  play("peak", peak);
   Layer peakB = peak;
   peakB.acidB = 3;
-  write(21, peakB);
+  play("peak b", peakB);
+  score.Replay({"moving", "moving roll", "drop", "drop stabs", "back", "ride", "blips", "blips ride", "rim shots",
+                "rim shots b", "peak", "peak b"});
   Layer turn = full;
   turn.top = "..h.c.h...h.c.hh..h.c.h...h.c.hh..h.c.h...h.c.hh4.3.2.1.3.3.4444";
-  Bars turnBars = write(22, turn);
-  turnBars.Effect(63, 0, fx::PositionJump, 6);
+  Bars turnBars = play("turn", turn);
+  turnBars.Effect(63, KickCh, fx::PositionJump, static_cast<std::uint8_t>(score.OrderOf("full")));
 
   // Kept after the jump: an outro that the loop never reaches.
   Layer outro = kickOnly;
   outro.acid = 0;
-  write(23, outro);
-  Bars last = write(24, kickOnly);
-  last.FadeOut(0, 0, 64, 0x01, 4);
+  play("outro", outro);
+  Bars last = play("last", kickOnly);
+  last.FadeOut(KickCh, 0, 64, 0x01, 4);
+  score.Finish();
 
-  song.orders = {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  6,  7,  10, 11, 12, 13, 14, 15, 16, 17,
-                 18, 19, 20, 21, 8,  9,  12, 13, 14, 15, 10, 11, 16, 17, 20, 21, 22, 23, 24};
   arrange::ScaleVolumes(song, 0.89);  // peaks near -2 dBFS at the intro's master volume
 }
 

@@ -4,6 +4,8 @@
 #include "songs.h"
 
 #include <array>
+#include <string>
+#include <vector>
 
 namespace invitro::tools::songs {
 namespace {
@@ -112,62 +114,71 @@ void JazzSong(Song& song) {
     song.instruments.push_back(arrange::Make(synth::Crash("crash", 85), 64));
   }
   const arrange::Band band = JazzBand();
-  song.patterns.assign(29, Pattern(64, 4));
-  auto fill = [&](int pattern, const Section& s) {
-    Bars bars(song.patterns[static_cast<std::size_t>(pattern)], song.format);
+  song.trackNames = {"drums", "finger bass", "rhodes", "lead"};
+  arrange::Score score(song, 64);
+  auto play = [&](std::string name, const Section& s) {
+    Bars bars = score.Play(std::move(name));
     arrange::Fill(bars, band, s);
     arrange::EndAfter(bars, 32);
     return bars;
   };
-  auto vibes = [&](Bars& bars) {
-    for (int r = 0; r < 32; ++r) {
-      Cell& cell = bars.At(r, 3);
-      if (cell.note != NoNote && cell.note != KeyOff) cell.instrument = Vibes;
-    }
+  auto onVibes = [](Section s) {
+    s.leadInstrument = Vibes;
+    return s;
   };
+  auto numbered = [](std::string_view name, std::size_t count) {
+    std::vector<std::string> names;
+    for (std::size_t i = 1; i <= count; ++i) names.push_back(std::string(name) + " " + std::to_string(i));
+    return names;
+  };
+  const std::vector<std::string> themeA = numbered("theme a", ThemeA.size());
+  const std::vector<std::string> themeB = numbered("theme b", ThemeB.size());
+  const std::vector<std::string> bridge = numbered("bridge", BridgeLines.size());
+  const std::vector<std::string> solo = numbered("solo", Solo.size());
 
   // Intro: the vamp on rhodes and bass, drums from the second pattern.
-  Bars intro = fill(0, Part(Vamp, "", BassVamp, "", 2));
+  Bars intro = play("intro", Part(Vamp, "", BassVamp, "", 2));
   arrange::SetSpeedAndTempo(intro, 6, 112);
-  fill(1, Part(VampTurn, "k.r.s.rkr.k.s.rgk.r.s.rkr.k.s.ss", BassVamp, "", 2));
+  play("intro drums", Part(VampTurn, "k.r.s.rkr.k.s.rgk.r.s.rkr.k.s.ss", BassVamp, "", 2));
 
-  for (int i = 0; i < 4; ++i) {
-    fill(2 + i, Part(i == 3 ? VampTurn : Vamp, Swingy, BassVamp, ThemeA[static_cast<std::size_t>(i)], 2));
-    fill(6 + i, Part(i % 2 == 1 ? Bridge2 : Bridge, Swingy, BassWalk, ThemeB[static_cast<std::size_t>(i)], 2));
-    Bars bridge = fill(10 + i, Part(i % 2 == 0 ? Bridge : VampTurn, Busy, BassWalk, BridgeLines[static_cast<std::size_t>(i)], 2));
-    vibes(bridge);
+  for (std::size_t i = 0; i < 4; ++i) play(themeA[i], Part(i == 3 ? VampTurn : Vamp, Swingy, BassVamp, ThemeA[i], 2));
+  for (std::size_t i = 0; i < 4; ++i) {
+    play(themeB[i], Part(i % 2 == 1 ? Bridge2 : Bridge, Swingy, BassWalk, ThemeB[i], 2));
   }
-  for (int i = 0; i < 8; ++i) {
-    fill(14 + i, Part(i % 4 == 3 ? VampTurn : Vamp, i % 2 == 0 ? Swingy : Busy, BassVamp,
-                      Solo[static_cast<std::size_t>(i)], 1));
+  for (std::size_t i = 0; i < 4; ++i) {
+    play(bridge[i], onVibes(Part(i % 2 == 0 ? Bridge : VampTurn, Busy, BassWalk, BridgeLines[i], 2)));
+  }
+  for (std::size_t i = 0; i < 8; ++i) {
+    play(solo[i], Part(i % 4 == 3 ? VampTurn : Vamp, i % 2 == 0 ? Swingy : Busy, BassVamp, Solo[i], 1));
   }
   Section breakA = Part(Vamp, BreakBeat, "R^RRO^R^5^3^ROR^", "", 2);
   breakA.harmony = Harmony::None;
-  fill(22, breakA);
+  play("drum and bass", breakA);
   Section breakB = Part(VampTurn, BreakBeat, "R^RRO^R^5^7^ROR^", "", 2);
   breakB.harmony = Harmony::None;
-  fill(23, breakB);
-  for (int i = 0; i < 4; ++i) {
-    Section again = Part(i == 3 ? VampTurn : Vamp, Busy, BassVamp, ThemeA[static_cast<std::size_t>(i)], 2);
-    Bars b = fill(24 + i, again);
-    if (i % 2 == 1) vibes(b);
+  play("drum and bass turn", breakB);
+  score.Replay(themeA);
+  score.Replay(themeB);
+  score.Replay({bridge[0], bridge[1]});
+  for (std::size_t i = 0; i < 4; ++i) {
+    const Section again = Part(i == 3 ? VampTurn : Vamp, Busy, BassVamp, ThemeA[i], 2);
+    play("theme a again " + std::to_string(i + 1), i % 2 == 1 ? onVibes(again) : again);
   }
 
   // The final chord: Dm9 rung out on rhodes and vibes.
   {
-    Bars bars(song.patterns[28], song.format);
-    bars.Steps(0, 0, 1, "x...............", band.kit);
-    bars.Line(1, 0, 32, band.bass, "D-3");
-    bars.Line(2, 0, 2, Voice{Rhodes, 0, -1}, "D-4:03A");
-    for (int r = 1; r < 32; ++r) bars.Effect(r, 2, fx::Arpeggio, 0x3A);
-    bars.Line(3, 0, 2, Voice{Vibes, -12, 40}, "A-5 F-5 C-6 E-6");
-    bars.FadeOut(1, 8, 24, 0x01, 2);
-    bars.FadeOut(3, 8, 24, 0x01, 2);
+    Bars bars = score.Play("final chord");
+    bars.Steps(band.drumChannel, 0, 1, "x...............", band.kit);
+    bars.Line(band.bassChannel, 0, 32, band.bass, "D-3");
+    bars.Line(band.harmonyChannel, 0, 2, Voice{Rhodes, 0, -1}, "D-4:03A");
+    for (int r = 1; r < 32; ++r) bars.Effect(r, band.harmonyChannel, fx::Arpeggio, 0x3A);
+    bars.Line(band.leadChannel, 0, 2, Voice{Vibes, -12, 40}, "A-5 F-5 C-6 E-6");
+    bars.FadeOut(band.bassChannel, 8, 24, 0x01, 2);
+    bars.FadeOut(band.leadChannel, 8, 24, 0x01, 2);
     arrange::EndAfter(bars, 32);
   }
+  score.Finish();
 
-  song.orders = {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15, 16, 17, 18, 19,
-                 20, 21, 22, 23, 2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 24, 25, 26, 27, 28};
   arrange::ScaleVolumes(song, 0.94);  // peaks near -2 dBFS at the intro's master volume
 }
 
