@@ -27,6 +27,8 @@ Bars Score::Write(int pattern, std::string name) {
   return Bars(written, song_.format);
 }
 
+Bars Score::Reopen(std::string_view name) { return notation::Bars(patterns_.at(NumberOf(name)), song_.format); }
+
 void Score::Replay(std::initializer_list<std::string_view> names) {
   for (std::string_view name : names) orders_.push_back(NumberOf(name));
 }

@@ -33,13 +33,13 @@ class Score {
   // Writes section `name` into the next free pattern without playing it:
   // Replay plays it, or the file keeps it unplayed.
   notation::Bars Write(std::string name);
+  // The pattern of a section written before, to write more into it.
+  notation::Bars Reopen(std::string_view name);
   // Plays sections written before, in this order.
   void Replay(std::initializer_list<std::string_view> names);
   void Replay(std::span<const std::string> names);
   // The order at which section `name` is first played.
   int OrderOf(std::string_view name) const;
-  // The order the next section played will take.
-  int NextOrder() const { return static_cast<int>(orders_.size()); }
   // Hands everything to the song; throws std::invalid_argument when a
   // pattern number below the highest was never written.
   void Finish();

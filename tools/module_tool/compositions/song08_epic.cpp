@@ -3,8 +3,9 @@
 // a bridge, and an outro that ends on a held chord. Two-bar patterns.
 #include "songs.h"
 
-#include <algorithm>
 #include <array>
+#include <span>
+#include <string>
 #include <vector>
 
 namespace invitro::tools::songs {
@@ -79,17 +80,20 @@ constexpr std::string_view DriveBeat = "k.hhs.hhk.hhs.hok.hhs.hhk.hks.hT";
 constexpr std::string_view FillBeat = "k.hhs.hhk.hhs.hok.s.s.ssTTttssss";
 constexpr std::string_view CrashBeat = "x.h.s.h.k.hks.hok.h.s.h.k.hks.ho";
 
-struct Part {
-  std::string_view chords{};
-  std::string_view tune{};
-  std::string_view drums{};
-  std::string_view bass = "RRORRORO";
-  Harmony harmony = Harmony::Figure;
-  std::string_view figure = "R35O53R35O53R35O";
-  int transpose = 0;       // the whole part (key change)
-  int leadInstrument = Lead;
-  int echo = 0;
-};
+// The epic's usual section: eighth-note bass, the arp playing a figure, the
+// lead with vibrato, and an echo (when asked for) at volume 14.
+Section Epic(std::string_view drums) {
+  Section s;
+  s.drums = drums;
+  s.bass = "RRORRORO";
+  s.bassStep = 2;
+  s.harmony = Harmony::Figure;
+  s.harmonyFigure = "R35O53R35O53R35O";
+  s.harmonyStep = 1;
+  s.vibrato = 0x34;
+  s.echoVolume = 14;
+  return s;
+}
 
 }  // namespace
 
@@ -112,116 +116,121 @@ void EpicSong(Song& song) {
     song.instruments.push_back(arrange::Make(synth::Tom("tom", 110, 98), 64));
   }
   const arrange::Band band = EpicBand();
-  song.patterns.assign(64, Pattern(64, 4));
+  song.trackNames = {"drums", "bass", "arp", "lead"};
+  arrange::Score score(song, 64);
 
-  auto write = [&](int pattern, const Part& p) {
-    Bars bars(song.patterns[static_cast<std::size_t>(pattern)], song.format);
-    arrange::Band b = band;
-    b.bass.transpose = band.bass.transpose + p.transpose;
-    b.harmony.transpose = band.harmony.transpose + p.transpose;
-    b.lead.transpose = band.lead.transpose + p.transpose;
-    b.lead.instrument = p.leadInstrument;
-    Section s;
-    s.chords = p.chords;
-    s.drums = p.drums;
-    s.bass = p.bass;
-    s.bassStep = 2;
-    s.harmony = p.harmony;
-    s.harmonyFigure = p.figure;
-    s.harmonyStep = 1;
-    s.lead = p.tune;
-    s.vibrato = 0x34;
-    s.echoDelay = p.echo;
-    s.echoVolume = 14;
-    arrange::Fill(bars, b, s);
-    arrange::EndAfter(bars, 32);
-    return bars;
-  };
-
-  std::vector<int> orders;
-  int next = 0;
-  auto section = [&](auto chords, auto tunes, Part base, std::string_view lastDrums) {
-    std::vector<int> made;
+  // Writes a section of two-chord patterns, one per entry of `chords`, the
+  // last with `lastDrums` when given; Replay plays it.
+  auto section = [&](std::string_view name, std::span<const std::string_view> chords,
+                     std::span<const std::string_view> tunes, Section base, std::string_view lastDrums) {
+    std::vector<std::string> names;
     for (std::size_t i = 0; i < chords.size(); ++i) {
-      Part p = base;
-      p.chords = chords[i];
-      if (!tunes.empty()) p.tune = tunes[i];
-      if (i + 1 == chords.size() && !lastDrums.empty()) p.drums = lastDrums;
-      write(next, p);
-      made.push_back(next++);
+      Section s = base;
+      s.chords = chords[i];
+      if (!tunes.empty()) s.lead = tunes[i];
+      if (i + 1 == chords.size() && !lastDrums.empty()) s.drums = lastDrums;
+      names.push_back(std::string(name) + " " + std::to_string(i + 1));
+      Bars bars = score.Write(names.back());
+      arrange::Fill(bars, band, s);
+      arrange::EndAfter(bars, 32);
     }
-    orders.insert(orders.end(), made.begin(), made.end());
-    return made;
+    return names;
   };
-  const std::array<std::string_view, 4> none{"", "", "", ""};
+  auto with = [](Section s, auto change) {
+    change(s);
+    return s;
+  };
 
   // Intro: strings and arp, then drums.
-  Part intro{.chords = "", .tune = "", .drums = "", .bass = ""};
-  auto introMade = section(VerseChords, none, intro, "................k.k.s.s.sssssss");
-  Bars first(song.patterns[0], song.format);
+  const auto intro = section("intro", VerseChords, {}, with(Epic(""), [](Section& s) { s.bass = ""; }),
+                             "................k.k.s.s.sssssss");
+  for (std::size_t p = 0; p < intro.size(); ++p) {
+    Bars bars = score.Reopen(intro[p]);
+    bars.Line(band.leadChannel, 0, 16, Voice{Strings, -12, 30}, p % 2 == 0 ? "G-5 G#5" : "G-5 F-5");
+  }
+  Bars first = score.Reopen(intro[0]);
   arrange::SetSpeedAndTempo(first, 6, 128);
-  for (int p = 0; p < 4; ++p) {
-    Bars bars(song.patterns[static_cast<std::size_t>(p)], song.format);
-    bars.Line(3, 0, 16, Voice{Strings, -12, 30}, p % 2 == 0 ? "G-5 G#5" : "G-5 F-5");
-  }
-  auto verse1 = section(VerseChords, VerseTune, Part{.drums = PopBeat, .harmony = Harmony::None, .echo = 3}, FillBeat);
-  auto pre1 = section(PreChords, PreTune, Part{.drums = DriveBeat}, FillBeat);
-  auto chorus1 = section(ChorusChords, ChorusTune, Part{.drums = CrashBeat}, FillBeat);
-  orders.insert(orders.end(), chorus1.begin(), chorus1.end());
-  section(VerseChords, VerseTune, Part{.drums = DriveBeat, .figure = "R.5.O.5.R.5.O.3."}, FillBeat);
-  section(PreChords, PreTune, Part{.drums = DriveBeat, .figure = "RRRRRRRR55555555"}, FillBeat);
-  auto chorus2 = section(ChorusChords, ChorusTune,
-                         Part{.drums = CrashBeat, .figure = "O53R35O5O53R35O5"}, FillBeat);
-  orders.insert(orders.end(), chorus2.begin(), chorus2.end());
+  score.Replay(intro);
+  const auto verse1 = section("verse 1", VerseChords, VerseTune, with(Epic(PopBeat), [](Section& s) {
+                                s.harmony = Harmony::None;
+                                s.echoDelay = 3;
+                              }), FillBeat);
+  score.Replay(verse1);
+  score.Replay(section("pre-chorus 1", PreChords, PreTune, Epic(DriveBeat), FillBeat));
+  const auto chorus1 = section("chorus 1", ChorusChords, ChorusTune, Epic(CrashBeat), FillBeat);
+  score.Replay(chorus1);
+  score.Replay(chorus1);
+  score.Replay(section("verse 2", VerseChords, VerseTune,
+                       with(Epic(DriveBeat), [](Section& s) { s.harmonyFigure = "R.5.O.5.R.5.O.3."; }), FillBeat));
+  score.Replay(section("pre-chorus 2", PreChords, PreTune,
+                       with(Epic(DriveBeat), [](Section& s) { s.harmonyFigure = "RRRRRRRR55555555"; }), FillBeat));
+  const auto chorus2 = section("chorus 2", ChorusChords, ChorusTune,
+                               with(Epic(CrashBeat), [](Section& s) { s.harmonyFigure = "O53R35O5O53R35O5"; }),
+                               FillBeat);
+  score.Replay(chorus2);
+  score.Replay(chorus2);
   // Break: bells over strings, no drums.
-  auto breakMade = section(BreakChords, BreakTune,
-                           Part{.drums = "", .bass = "R.......", .harmony = Harmony::Pad, .leadInstrument = Bells}, "");
-  for (int p : breakMade) {
-    Bars bars(song.patterns[static_cast<std::size_t>(p)], song.format);
-    bars.At(0, 2).instrument = Strings;
-    bars.At(16, 2).instrument = Strings;
-  }
-  orders.insert(orders.end(), introMade.begin() + 2, introMade.end());
-  auto build = section(PreChords, PreTune, Part{.drums = "k...k...k...k...k.k.k.k.s.s.ssss", .leadInstrument = Strings},
-                      "s.s.s.s.ssssssssssssssssssssssss");
-  orders.insert(orders.end() - 1, build.front());
-  auto solo = section(VerseChords, SoloTune, Part{.drums = DriveBeat}, FillBeat);
-  orders.insert(orders.end(), solo.begin(), solo.end());
-  section(ChorusChords, ChorusTune, Part{.drums = CrashBeat, .leadInstrument = Lead}, FillBeat);
-  section(VerseChords, VerseTune, Part{.drums = PopBeat, .harmony = Harmony::None, .leadInstrument = Bells, .echo = 3},
-          FillBeat);
-  section(BridgeChords, BridgeTune, Part{.drums = DriveBeat, .harmony = Harmony::None, .leadInstrument = Strings, .echo = 4},
-          FillBeat);
-  section(PreChords, PreTune, Part{.drums = DriveBeat, .transpose = 0}, "k.k.s.s.sssssssssssssssssssTTtt");
+  score.Replay(section("break", BreakChords, BreakTune, with(Epic(""), [](Section& s) {
+                         s.bass = "R.......";
+                         s.harmony = Harmony::Pad;
+                         s.harmonyInstrument = Strings;
+                         s.leadInstrument = Bells;
+                       }), ""));
+  score.Replay({intro[2], intro[3]});
+  // The build plays its first pattern twice.
+  const auto build = section("build", PreChords, PreTune, with(Epic("k...k...k...k...k.k.k.k.s.s.ssss"), [](Section& s) {
+                               s.leadInstrument = Strings;
+                             }), "s.s.s.s.ssssssssssssssssssssssss");
+  score.Replay({build[0], build[0], build[1]});
+  const auto solo = section("solo", VerseChords, SoloTune, Epic(DriveBeat), FillBeat);
+  score.Replay(solo);
+  score.Replay(solo);
+  score.Replay(section("chorus 3", ChorusChords, ChorusTune, Epic(CrashBeat), FillBeat));
+  score.Replay(section("verse bells", VerseChords, VerseTune, with(Epic(PopBeat), [](Section& s) {
+                         s.harmony = Harmony::None;
+                         s.leadInstrument = Bells;
+                         s.echoDelay = 3;
+                       }), FillBeat));
+  score.Replay(section("bridge", BridgeChords, BridgeTune, with(Epic(DriveBeat), [](Section& s) {
+                         s.harmony = Harmony::None;
+                         s.leadInstrument = Strings;
+                         s.echoDelay = 4;
+                       }), FillBeat));
+  score.Replay(section("pre-chorus 3", PreChords, PreTune, Epic(DriveBeat), "k.k.s.s.sssssssssssssssssssTTtt"));
   // Up a whole tone for the last choruses.
-  section(ChorusChords, ChorusTune, Part{.drums = CrashBeat, .transpose = 2}, FillBeat);
-  section(ChorusChords, ChorusTune, Part{.drums = CrashBeat, .figure = "O53R35O5O53R35O5", .transpose = 2}, FillBeat);
-  section(ChorusChords, ChorusTune,
-          Part{.drums = DriveBeat, .harmony = Harmony::Arp, .transpose = 2, .leadInstrument = Strings}, FillBeat);
+  score.Replay(section("chorus up", ChorusChords, ChorusTune,
+                       with(Epic(CrashBeat), [](Section& s) { s.transpose = 2; }), FillBeat));
+  score.Replay(section("chorus up 2", ChorusChords, ChorusTune, with(Epic(CrashBeat), [](Section& s) {
+                         s.harmonyFigure = "O53R35O5O53R35O5";
+                         s.transpose = 2;
+                       }), FillBeat));
+  score.Replay(section("chorus up 3", ChorusChords, ChorusTune, with(Epic(DriveBeat), [](Section& s) {
+                         s.harmony = Harmony::Arp;
+                         s.transpose = 2;
+                         s.leadInstrument = Strings;
+                       }), FillBeat));
   // Outro: the verse tune on bells in the new key, fading to a held D minor.
-  auto outro = section(VerseChords, VerseTune, Part{.drums = PopBeat, .transpose = 2, .leadInstrument = Bells}, "");
-  orders.insert(orders.end(), outro.begin(), outro.begin() + 2);
+  const auto outro = section("outro", VerseChords, VerseTune, with(Epic(PopBeat), [](Section& s) {
+                               s.transpose = 2;
+                               s.leadInstrument = Bells;
+                             }), "");
   {
-    Bars bars(song.patterns[static_cast<std::size_t>(outro.back())], song.format);
+    Bars bars = score.Reopen(outro.back());
     for (int r = 16; r < 32; ++r) {
-      for (int c = 0; c < 4; ++c) bars.At(r, c) = Cell{};
+      for (int c = 0; c < song.channels; ++c) bars.At(r, c) = Cell{};
     }
-    bars.Steps(0, 16, 1, "x", band.kit);
-    bars.Line(1, 16, 16, Voice{Bass, 0, 50}, "D-3");
-    bars.Line(2, 16, 16, Voice{Strings, -12, 40}, "D-5:035");
-    for (int r = 17; r < 32; ++r) bars.Effect(r, 2, fx::Arpeggio, 0x35);
-    bars.Line(3, 16, 16, Voice{Bells, -12, 40}, "A-5");
-    bars.FadeOut(1, 18, 14, 0x01, 2);
-    bars.FadeOut(3, 18, 14, 0x01, 2);
+    bars.Steps(band.drumChannel, 16, 1, "x", band.kit);
+    bars.Line(band.bassChannel, 16, 16, Voice{Bass, 0, 50}, "D-3");
+    bars.Line(band.harmonyChannel, 16, 16, Voice{Strings, -12, 40}, "D-5:035");
+    for (int r = 17; r < 32; ++r) bars.Effect(r, band.harmonyChannel, fx::Arpeggio, 0x35);
+    bars.Line(band.leadChannel, 16, 16, Voice{Bells, -12, 40}, "A-5");
+    bars.FadeOut(band.bassChannel, 18, 14, 0x01, 2);
+    bars.FadeOut(band.leadChannel, 18, 14, 0x01, 2);
     arrange::EndAfter(bars, 32);
   }
-  // The outro's last pattern ends the song.
-  if (orders.back() != outro.back()) {
-    auto it = std::find(orders.begin(), orders.end(), outro.back());
-    orders.erase(it);
-    orders.push_back(outro.back());
-  }
-  song.orders = orders;
+  // Its first two patterns come round again before the last one ends the song.
+  score.Replay({outro[0], outro[1], outro[2], outro[0], outro[1], outro[3]});
+  score.Finish();
   arrange::ScaleVolumes(song, 0.87);  // peaks near -2 dBFS at the intro's master volume
 }
 

@@ -4,6 +4,8 @@
 #include "songs.h"
 
 #include <array>
+#include <string>
+#include <vector>
 
 namespace invitro::tools::songs {
 namespace {
@@ -64,6 +66,22 @@ constexpr std::string_view OctaveBass = "RORORORORORORORO";
 constexpr std::string_view ArpUp = "R35OR35OR35OR35O";
 constexpr std::string_view ArpDown = "O53RO53RO53RO53R";
 
+// The drive's usual section: sixteenth bass, the arp playing `arp` (none
+// when empty), the lead with vibrato and an echo three rows later.
+Section DriveSection(std::string_view drums, std::string_view arp = ArpUp) {
+  Section s;
+  s.drums = drums;
+  s.bass = OctaveBass;
+  s.bassStep = 1;
+  s.harmony = arp.empty() ? Harmony::None : Harmony::Figure;
+  s.harmonyFigure = arp;
+  s.harmonyStep = 1;
+  s.vibrato = 0x35;
+  s.echoDelay = 3;
+  s.echoVolume = 14;
+  return s;
+}
+
 }  // namespace
 
 void DriveSong(Song& song) {
@@ -84,79 +102,60 @@ void DriveSong(Song& song) {
     song.instruments.push_back(arrange::Make(synth::Bell("bells", 16, 4.0f, 1.5f, 1.0f), 64));
   }
   const arrange::Band band = DriveBand();
-  song.patterns.assign(32, Pattern(64, 4));
+  song.trackNames = {"drums", "octave bass", "arp", "lead"};
+  arrange::Score score(song, 64);
 
-  struct Part {
-    std::string_view chords{};
-    std::string_view tune{};
-    std::string_view drums{};
-    std::string_view bass = OctaveBass;
-    std::string_view arp = ArpUp;
-    int leadInstrument = Lead;
-  };
-  auto write = [&](int pattern, const Part& p) {
-    Bars bars(song.patterns[static_cast<std::size_t>(pattern)], song.format);
-    arrange::Band b = band;
-    b.lead.instrument = p.leadInstrument;
-    Section s;
-    s.chords = p.chords;
-    s.drums = p.drums;
-    s.bass = p.bass;
-    s.bassStep = 1;
-    s.harmony = p.arp.empty() ? Harmony::None : Harmony::Figure;
-    s.harmonyFigure = p.arp;
-    s.harmonyStep = 1;
-    s.lead = p.tune;
-    s.vibrato = 0x35;
-    s.echoDelay = 3;
-    s.echoVolume = 14;
-    arrange::Fill(bars, b, s);
-    arrange::EndAfter(bars, 32);
-    return bars;
-  };
-  auto section = [&](int first, const std::array<std::string_view, 4>& chords,
-                     const std::array<std::string_view, 4>* tune, Part base, std::string_view lastDrums) {
-    for (int i = 0; i < 4; ++i) {
-      Part p = base;
-      p.chords = chords[static_cast<std::size_t>(i)];
-      if (tune != nullptr) p.tune = (*tune)[static_cast<std::size_t>(i)];
-      if (i == 3 && !lastDrums.empty()) p.drums = lastDrums;
-      write(first + i, p);
+  // Plays a section of four two-chord patterns, the last with `lastDrums`
+  // when given, and returns the names of its patterns.
+  auto section = [&](std::string_view name, const std::array<std::string_view, 4>& chords,
+                     const std::array<std::string_view, 4>* tune, Section base, std::string_view lastDrums) {
+    std::vector<std::string> names;
+    for (std::size_t i = 0; i < chords.size(); ++i) {
+      Section s = base;
+      s.chords = chords[i];
+      if (tune != nullptr) s.lead = (*tune)[i];
+      if (i == 3 && !lastDrums.empty()) s.drums = lastDrums;
+      names.push_back(std::string(name) + " " + std::to_string(i + 1));
+      Bars bars = score.Play(names.back());
+      arrange::Fill(bars, band, s);
+      arrange::EndAfter(bars, 32);
     }
+    return names;
   };
 
   // Intro (played once): bass and arp, then the beat.
-  section(0, Verse, nullptr, Part{.drums = "k...k...k...k...", .arp = ArpUp}, DiscoFill);
-  {
-    Bars first(song.patterns[0], song.format);
-    arrange::SetSpeedAndTempo(first, 6, 120);
-  }
-  section(4, Verse, &VerseTune, Part{.drums = DiscoCrash}, DiscoFill);
-  section(8, Verse, &VerseTune2, Part{.drums = Disco, .arp = ArpDown}, DiscoFill);
-  section(12, Chorus, &ChorusTune, Part{.drums = DiscoCrash}, DiscoFill);
+  const auto intro = section("intro", Verse, nullptr, DriveSection("k...k...k...k..."), DiscoFill);
+  Bars first = score.Reopen(intro[0]);
+  arrange::SetSpeedAndTempo(first, 6, 120);
+  const auto verse = section("verse", Verse, &VerseTune, DriveSection(DiscoCrash), DiscoFill);
+  section("verse two", Verse, &VerseTune2, DriveSection(Disco, ArpDown), DiscoFill);
+  const auto chorus = section("chorus", Chorus, &ChorusTune, DriveSection(DiscoCrash), DiscoFill);
+  score.Replay(verse);
+  score.Replay(chorus);
   // Break: strings and bells over the bass, no beat.
-  section(16, Verse, &ChorusTune, Part{.drums = "", .bass = "R.......R.......", .arp = "", .leadInstrument = Bells},
-          "k...k...k...k...k.k.k.k.yyTTtttt");
-  for (int p = 16; p < 20; ++p) {
-    Bars bars(song.patterns[static_cast<std::size_t>(p)], song.format);
-    const auto chords = notation::Progression(Verse[static_cast<std::size_t>(p - 16)]);
-    bars.ArpChords(2, 0, 16, chords, 4, 16, Voice{Strings, -12, -1});
+  Section strings = DriveSection("", "");
+  strings.bass = "R.......R.......";
+  strings.leadInstrument = Bells;
+  const auto breakNames = section("break", Verse, &ChorusTune, strings, "k...k...k...k...k.k.k.k.yyTTtttt");
+  for (std::size_t p = 0; p < breakNames.size(); ++p) {
+    Bars bars = score.Reopen(breakNames[p]);
+    bars.ArpChords(band.harmonyChannel, 0, 16, notation::Progression(Verse[p]), 4, 16, Voice{Strings, -12, -1});
   }
-  section(20, Verse, &SoloTune, Part{.drums = DiscoCrash, .arp = ArpDown}, DiscoFill);
-  section(24, Chorus, &ChorusTune, Part{.drums = Disco, .arp = ArpDown}, DiscoFill);
-  section(28, Verse, &VerseTune, Part{.drums = Disco, .leadInstrument = Bells}, DiscoFill);
+  section("solo", Verse, &SoloTune, DriveSection(DiscoCrash, ArpDown), DiscoFill);
+  section("chorus two", Chorus, &ChorusTune, DriveSection(Disco, ArpDown), DiscoFill);
+  Section bells = DriveSection(Disco);
+  bells.leadInstrument = Bells;
+  const auto last = section("verse bells", Verse, &VerseTune, bells, DiscoFill);
   {
     // The last pattern jumps back to the verse instead of breaking.
-    Bars last(song.patterns[31], song.format);
-    for (int c = 0; c < 4; ++c) {
-      Cell& cell = last.At(31, c);
+    Bars bars = score.Reopen(last.back());
+    for (int c = 0; c < song.channels; ++c) {
+      Cell& cell = bars.At(31, c);
       if (cell.effect == fx::PatternBreak) cell = Cell{};
     }
-    last.Effect(31, 0, fx::PositionJump, 4);
+    bars.Effect(31, band.drumChannel, fx::PositionJump, static_cast<std::uint8_t>(score.OrderOf(verse[0])));
   }
-
-  song.orders = {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15, 4,  5,  6,  7,
-                 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31};
+  score.Finish();
   arrange::ScaleVolumes(song, 0.80);  // peaks near -2 dBFS at the intro's master volume
 }
 

@@ -79,31 +79,33 @@ void LullabySong(Song& song) {
     song.instruments.push_back(arrange::Held(synth::PwmLead("flute", 32, 128, 0.25f), 64, 8, 400));
     song.instruments.push_back(arrange::Decaying(synth::Hat("breath", true, 111), 64, 30));
   }
-  song.patterns.assign(11, Pattern(Rows, 4));
-  auto write = [&](int pattern, const Part& p) {
-    Bars bars(song.patterns[static_cast<std::size_t>(pattern)], song.format);
+  song.trackNames = {"pad, breath", "bass", "music box", "tune"};
+  arrange::Score score(song, Rows);
+  auto play = [&](std::string name, const Part& p) {
+    Bars bars = score.Play(std::move(name));
     Write(bars, p);
     return bars;
   };
 
-  write(0, Part{.chords = A1, .tune = "", .pad = false, .bass = false});
-  write(1, Part{.chords = A1, .tune = TuneA1});
-  write(2, Part{.chords = A2, .tune = TuneA2});
-  write(3, Part{.chords = B1, .tune = TuneB1, .boxFigure = "R35O53R35O53"});
-  write(4, Part{.chords = B2, .tune = TuneB2, .boxFigure = "R35O53R35O53"});
+  play("intro", Part{.chords = A1, .tune = "", .pad = false, .bass = false});
+  play("a 1", Part{.chords = A1, .tune = TuneA1});
+  play("a 2", Part{.chords = A2, .tune = TuneA2});
+  play("b 1", Part{.chords = B1, .tune = TuneB1, .boxFigure = "R35O53R35O53"});
+  play("b 2", Part{.chords = B2, .tune = TuneB2, .boxFigure = "R35O53R35O53"});
   // The melody again on bells with the flute echoing it.
   for (int i = 0; i < 2; ++i) {
-    Bars bars = write(5 + i, Part{.chords = i == 0 ? A1 : A2, .tune = i == 0 ? TuneA1 : TuneA2,
-                                  .tuneInstrument = BellSound, .box = false});
+    Bars bars = play(i == 0 ? "a 1 bells" : "a 2 bells", Part{.chords = i == 0 ? A1 : A2, .tune = i == 0 ? TuneA1 : TuneA2,
+                                                           .tuneInstrument = BellSound, .box = false});
     bars.Figure(BoxCh, 0, 2, Bar, notation::Progression(i == 0 ? A1 : A2), 5, "R.5.O.", Voice{MusicBox, -12, 16});
   }
-  write(7, Part{.chords = Bridge1, .tune = BellsA, .tuneStep = 2, .tuneInstrument = BellSound, .box = false});
-  write(8, Part{.chords = Bridge2, .tune = BellsB, .tuneStep = 2, .tuneInstrument = BellSound, .box = false});
-  write(9, Part{.chords = A1, .tune = TuneA1, .boxFigure = "R35O53R35O53"});
+  play("bridge 1", Part{.chords = Bridge1, .tune = BellsA, .tuneStep = 2, .tuneInstrument = BellSound, .box = false});
+  play("bridge 2", Part{.chords = Bridge2, .tune = BellsB, .tuneStep = 2, .tuneInstrument = BellSound, .box = false});
+  score.Replay({"b 1", "b 2"});
+  play("a 1 last", Part{.chords = A1, .tune = TuneA1, .boxFigure = "R35O53R35O53"});
 
   // The ending: the tonic, the music box slowing down, everything fading.
   {
-    Bars bars(song.patterns[10], song.format);
+    Bars bars = score.Play("ending");
     bars.Line(PadCh, 0, 1, Voice{WarmPad, 0, 30}, "F#4");
     bars.Line(BassCh, 0, 1, Voice{SineBass, 0, 40}, "D-3");
     bars.Line(BoxCh, 0, 4, Voice{MusicBox, -12, 20}, "D-5 F#5 A-5 D-6 ... A-5 ... F#5 ... ... D-5");
@@ -115,8 +117,7 @@ void LullabySong(Song& song) {
     bars.Line(PadCh, 47, 1, Voice{}, "^^^");
     bars.Line(BassCh, 47, 1, Voice{}, "^^^");
   }
-
-  song.orders = {0, 1, 2, 3, 4, 5, 6, 7, 8, 3, 4, 9, 10};
+  score.Finish();
   arrange::ScaleVolumes(song, 1.44);  // peaks near -2 dBFS at the intro's master volume
 }
 
