@@ -123,11 +123,18 @@ std::string DumpSong(const Song& song) {
     const Sample& s = instrument.sample;
     out += Printf("%02zu %-22s %6zu frames", i + 1, ("\"" + instrument.name + "\"").c_str(), s.data.size());
     out += s.loopLength > 0 ? Printf(", loop %d+%d", s.loopStart, s.loopLength) : std::string(", no loop");
-    out += Printf(", volume %d, finetune %d, relative note %d", s.volume, s.finetune, s.relativeNote);
-    if (song.format == ModuleFormat::Xm || song.format == ModuleFormat::It) {
-      out += Printf(", %s, panning %d", s.sixteenBit ? "16-bit" : "8-bit", s.panning);
+    out += Printf(", volume %d", s.volume);
+    switch (song.format) {
+      case ModuleFormat::Xm:
+        out += Printf(", finetune %d, relative note %d, %s, panning %d", s.finetune, s.relativeNote,
+                      s.sixteenBit ? "16-bit" : "8-bit", s.panning);
+        break;
+      case ModuleFormat::It:
+        out += Printf(", C-5 at %d Hz, %s, panning %d", s.c5Speed, s.sixteenBit ? "16-bit" : "8-bit", s.panning);
+        break;
+      case ModuleFormat::Mod31:
+      case ModuleFormat::Mod15: out += Printf(", finetune %d", s.finetune); break;
     }
-    if (song.format == ModuleFormat::It) out += Printf(", C-5 at %d Hz", s.c5Speed);
     out += Printf(", data %08x\n", SampleHash(s.data));
     if (song.format == ModuleFormat::Xm || song.format == ModuleFormat::It) {
       out += "   envelope " + EnvelopeText(instrument) + "\n";
