@@ -1,7 +1,8 @@
 // The eleven songs of the intro, composed in code. Slot 0 is the main song;
-// slots 1-10 are the shorter songs in their table order. Each composition
-// returns a complete Song (format, orders, patterns, instruments with their
-// synthesised samples) that the module writers turn into a file.
+// slots 1-10 are the shorter songs in their table order. ComposeSong gives
+// each composition a Song in the format of its file (from the song table) and
+// the composition fills in the rest (orders, patterns, instruments with their
+// synthesised samples), which the module writers turn into a file.
 #pragma once
 
 #include "song_model.h"

@@ -1,5 +1,6 @@
-// The eleven song files of the intro: slot, file name and format, and the
-// step that turns a composed Song into the bytes of its file.
+// The eleven song files of the intro: slot, file name and format (the one
+// place a song's format is named), and the step that turns a composed Song
+// into the bytes of its file.
 #pragma once
 
 #include <array>
