@@ -35,6 +35,14 @@ struct PictureFile {
 };
 std::vector<PictureFile> EncodeAllPictures();
 
+// The program's icon at size x size pixels (1 to 256): the sun setting over
+// the lake, cut 256 x 256 from the splash, each smaller size an average of
+// the pixels it covers.
+RgbCanvas PaintIcon(int size);
+
+// The icon file: 16, 32, 48 and 256 pixels.
+std::vector<std::uint8_t> EncodeIcon();
+
 // The four pictures and both fonts enlarged, on one sheet.
 RgbCanvas PaintContactSheet();
 

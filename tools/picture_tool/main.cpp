@@ -2,8 +2,9 @@
 //
 //   picture_tool --pictures DIR          writes the four pictures into DIR
 //   picture_tool --contact-sheet FILE    writes a sheet showing all of them
+//   picture_tool --icon FILE             writes the program's icon (.ico)
 //
-// Both options may be given together.  The output is the same bytes on
+// The options may be given together.  The output is the same bytes on
 // every run.  Bad arguments: a message and exit status 2; a file that
 // cannot be written: exit status 1.
 #include <cstdio>
@@ -16,9 +17,10 @@
 namespace {
 
 constexpr const char* Usage =
-    "usage: picture_tool [--pictures DIR] [--contact-sheet FILE]\n"
+    "usage: picture_tool [--pictures DIR] [--contact-sheet FILE] [--icon FILE]\n"
     "  --pictures DIR        write typewriter_font.png, scroller_font.png, splash.png and logo.png into DIR\n"
-    "  --contact-sheet FILE  write a PNG showing every picture and both fonts enlarged\n";
+    "  --contact-sheet FILE  write a PNG showing every picture and both fonts enlarged\n"
+    "  --icon FILE           write the program's icon, cut from the splash, as a Windows .ico\n";
 
 int BadArguments(const std::string& why) {
   std::fprintf(stderr, "picture_tool: %s\n%s", why.c_str(), Usage);
@@ -31,11 +33,12 @@ int main(int argc, char** argv) {
   using namespace invitro::art;
   std::string pictureDir;
   std::string sheetPath;
+  std::string iconPath;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
-    if (arg == "--pictures" || arg == "--contact-sheet") {
+    if (arg == "--pictures" || arg == "--contact-sheet" || arg == "--icon") {
       if (i + 1 >= argc || std::string_view(argv[i + 1]).empty()) return BadArguments(std::string(arg) + " needs a path");
-      (arg == "--pictures" ? pictureDir : sheetPath) = argv[++i];
+      (arg == "--pictures" ? pictureDir : arg == "--icon" ? iconPath : sheetPath) = argv[++i];
     } else if (arg == "--help" || arg == "-h") {
       std::fputs(Usage, stdout);
       return 0;
@@ -43,7 +46,7 @@ int main(int argc, char** argv) {
       return BadArguments("unknown argument '" + std::string(arg) + "'");
     }
   }
-  if (pictureDir.empty() && sheetPath.empty()) return BadArguments("nothing to do");
+  if (pictureDir.empty() && sheetPath.empty() && iconPath.empty()) return BadArguments("nothing to do");
 
   if (!pictureDir.empty()) {
     for (const PictureFile& file : EncodeAllPictures()) {
@@ -59,6 +62,10 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "picture_tool: cannot write %s\n", sheetPath.c_str());
       return 1;
     }
+  }
+  if (!iconPath.empty() && !WriteFile(iconPath, EncodeIcon())) {
+    std::fprintf(stderr, "picture_tool: cannot write %s\n", iconPath.c_str());
+    return 1;
   }
   return 0;
 }

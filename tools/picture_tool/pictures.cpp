@@ -1,6 +1,7 @@
 // Encodes every picture with the chunk layout the intro knows it by, and
 // lays them out on the contact sheet.
 #include "art.h"
+#include "ico_writer.h"
 #include "png_writer.h"
 
 namespace invitro::art {
@@ -51,6 +52,35 @@ int BlitCells(RgbCanvas& sheet, const RgbCanvas& strip, int cellWidth, int cells
 }
 
 }  // namespace
+
+RgbCanvas PaintIcon(int size) {
+  constexpr int Cut = 256, Left = 222, Top = 60;
+  const RgbCanvas splash = ToRgb(PaintSplash(), SplashPalette());
+  RgbCanvas icon(size, size, {});
+  for (int y = 0; y < size; ++y) {
+    for (int x = 0; x < size; ++x) {
+      const int x0 = x * Cut / size, x1 = (x + 1) * Cut / size;
+      const int y0 = y * Cut / size, y1 = (y + 1) * Cut / size;
+      int r = 0, g = 0, b = 0;
+      for (int sy = y0; sy < y1; ++sy) {
+        for (int sx = x0; sx < x1; ++sx) {
+          const Rgb c = splash.At(Left + sx, Top + sy);
+          r += c.r;
+          g += c.g;
+          b += c.b;
+        }
+      }
+      const int n = (x1 - x0) * (y1 - y0);
+      icon.At(x, y) = {static_cast<std::uint8_t>((r + n / 2) / n), static_cast<std::uint8_t>((g + n / 2) / n),
+                       static_cast<std::uint8_t>((b + n / 2) / n)};
+    }
+  }
+  return icon;
+}
+
+std::vector<std::uint8_t> EncodeIcon() {
+  return EncodeIco({PaintIcon(16), PaintIcon(32), PaintIcon(48), PaintIcon(256)});
+}
 
 RgbCanvas PaintContactSheet() {
   const Rgb paper{44, 44, 54};
