@@ -2,6 +2,9 @@
 
 #include <libmodplug/modplug.h>
 #include <pthread.h>
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 #include <algorithm>
 #include <atomic>
@@ -33,6 +36,25 @@ constexpr std::size_t StackBytes = 16384;
 #endif
 
 std::atomic<std::size_t> stackInForce{0};
+
+// The size of the calling thread's stack as the system reports it, 0 when it
+// cannot tell.  Windows reports the address range it reserved for the stack.
+std::size_t CurrentThreadStackBytes() {
+#ifdef _WIN32
+  ULONG_PTR low = 0;
+  ULONG_PTR high = 0;
+  GetCurrentThreadStackLimits(&low, &high);
+  return static_cast<std::size_t>(high - low);
+#else
+  std::size_t size = 0;
+  pthread_attr_t attributes;
+  if (pthread_getattr_np(pthread_self(), &attributes) == 0) {
+    pthread_attr_getstacksize(&attributes, &size);
+    pthread_attr_destroy(&attributes);
+  }
+  return size;
+#endif
+}
 
 // libmodplug keeps its settings, output format, mix buffers and
 // noise-reduction state in globals shared by every loaded module, so every
@@ -151,13 +173,7 @@ void SongSlots::State::Refill(Slot& slot) {
 
 void* SongSlots::State::RendererMain(void* argument) {
   auto& slot = *static_cast<Slot*>(argument);
-  pthread_attr_t attributes;
-  if (pthread_getattr_np(pthread_self(), &attributes) == 0) {
-    std::size_t size = 0;
-    pthread_attr_getstacksize(&attributes, &size);
-    stackInForce.store(size);
-    pthread_attr_destroy(&attributes);
-  }
+  stackInForce.store(CurrentThreadStackBytes());
   // A stop wakes the renderer early; otherwise it looks every 10 ms.
   while (slot.playing.load()) {
     {
