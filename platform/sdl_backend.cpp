@@ -14,6 +14,8 @@
 #include <thread>
 #include <utility>
 
+#include "platform/sdl_windows.h"
+
 namespace invitro {
 namespace {
 
@@ -89,6 +91,7 @@ constexpr int ProbeWarmUp = 10;
 }  // namespace
 
 SdlBackend::~SdlBackend() {
+  windows_desktop::StopKeyHook();
   CloseScreen();
   CloseWindow();
   if (videoUp_) {
@@ -117,6 +120,9 @@ bool SdlBackend::InitVideo() {
 
 bool SdlBackend::InitKeyboard() {
   keyboardUp_ = videoUp_;
+  if (keyboardUp_) {
+    windows_desktop::StartKeyHook();
+  }
   return keyboardUp_;
 }
 
@@ -369,6 +375,9 @@ void SdlBackend::Pause(int milliseconds) {
 void SdlBackend::ShowMessageBox(const char* title, const char* text) {
   const char* shownTitle = title != nullptr ? title : "";
   const char* shownText = text != nullptr ? text : "";
+  if (windows_desktop::ShowErrorBox(shownTitle, shownText)) {
+    return;
+  }
   if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, shownTitle, shownText, nullptr) != 0) {
     std::fprintf(stderr, "%s: %s\n", shownTitle, shownText);
     std::fflush(stderr);
@@ -387,7 +396,10 @@ std::uint64_t SdlBackend::RandomSeed() {
   return seed ^ (ticks * 0x9E3779B97F4A7C15ULL);
 }
 
-void SdlBackend::CloseKeyboard() { keyboardUp_ = false; }
+void SdlBackend::CloseKeyboard() {
+  windows_desktop::StopKeyHook();
+  keyboardUp_ = false;
+}
 
 void SdlBackend::CloseScreen() {
   DestroyScreenObjects();
