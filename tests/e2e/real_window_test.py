@@ -6,49 +6,11 @@ import os
 import re
 import subprocess
 import sys
-import tempfile
 import time
 
+from x_screen import SCREEN_H, SCREEN_W, check, failures, finish, run, splash_shows, start_xvfb, wait_for
+
 INVITRO = os.path.abspath(sys.argv[1])
-SCREEN_W, SCREEN_H = 1024, 768
-failures = []
-
-
-def check(ok, what):
-    print(("ok   " if ok else "FAIL ") + what, flush=True)
-    if not ok:
-        failures.append(what)
-
-
-def run(*args, env):
-    return subprocess.run(args, env=env, capture_output=True, text=True, timeout=30)
-
-
-def start_xvfb():
-    for n in range(91, 160):
-        if os.path.exists(f"/tmp/.X{n}-lock") or os.path.exists(f"/tmp/.X11-unix/X{n}"):
-            continue
-        proc = subprocess.Popen(["Xvfb", f":{n}", "-screen", "0", f"{SCREEN_W}x{SCREEN_H}x24",
-                                 "-noreset", "-nolisten", "tcp"],
-                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        for _ in range(200):
-            if os.path.exists(f"/tmp/.X11-unix/X{n}"):
-                return proc, f":{n}"
-            if proc.poll() is not None:
-                break
-            time.sleep(0.05)
-        proc.kill()
-    raise RuntimeError("no Xvfb display could be started")
-
-
-def wait_for(predicate, timeout):
-    end = time.time() + timeout
-    while time.time() < end:
-        value = predicate()
-        if value:
-            return value
-        time.sleep(0.1)
-    return None
 
 
 def intro_window(env, pid):
@@ -72,16 +34,6 @@ def hold_key(env, key):
     run("xdotool", "keyup", key, env=env)
 
 
-def mean_colour(env, x, y, w, h):
-    with tempfile.TemporaryDirectory() as tmp:
-        shot = os.path.join(tmp, "shot.png")
-        run("import", "-window", "root", shot, env=env)
-        out = run("convert", shot, "-crop", f"{w}x{h}+{x}+{y}", "+repage", "-scale", "1x1!",
-                  "-format", "%[fx:int(255*r)],%[fx:int(255*g)],%[fx:int(255*b)]", "info:",
-                  env=env).stdout
-    return tuple(int(v) for v in out.strip().split(","))
-
-
 def close_politely(env, wid):
     from Xlib import X, display, protocol
     d = display.Display(env["DISPLAY"])
@@ -97,16 +49,6 @@ def close_politely(env, wid):
 
 def start_intro(env):
     return subprocess.Popen([INVITRO], env=env, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
-
-
-def finish(proc, timeout):
-    try:
-        proc.wait(timeout=timeout)
-    except subprocess.TimeoutExpired:
-        proc.kill()
-        proc.wait()
-        return None
-    return proc.returncode
 
 
 def scenario_window_splash_and_escape(env):
@@ -125,9 +67,8 @@ def scenario_window_splash_and_escape(env):
     border = re.search(r"Border width:\s+(\d+)", run("xwininfo", "-id", wid, env=env).stdout)
     check(border is not None and border.group(1) == "0", "the window has no border")
     time.sleep(3.0)
-    r, g, b = mean_colour(env, x, y, 640, 480)
-    check(g > 40 and b > 40 and g > r and b > r,
-          f"a few seconds in, the splash picture shows on its turquoise ground (mean {r},{g},{b})")
+    seen = splash_shows(env, x, y)
+    check(seen is not None, f"a few seconds in, the splash picture shows on its turquoise ground (mean {seen})")
     time.sleep(6.0)  # past the fade-out and the one-second pause
     check(proc.poll() is None, "the intro is still running after the splash")
     hold_key(env, "Escape")
@@ -165,7 +106,7 @@ def scenario_no_sound(env):
 
 
 def main():
-    xvfb, name = start_xvfb()
+    xvfb, name = start_xvfb(91)
     env = dict(os.environ, DISPLAY=name, SDL_AUDIODRIVER="dummy")
     env.pop("SDL_VIDEODRIVER", None)
     try:
