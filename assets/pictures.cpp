@@ -2,7 +2,7 @@
 
 #include <embedded_assets.h>
 
-#include "intro/ids.h"
+#include "facts/shared_facts.h"
 
 namespace invitro {
 
@@ -11,7 +11,7 @@ void LoadPictures(PlatformLayer& platform) {
   platform.LoadSpriteFromMemory(ScrollerFontSprite, embedded::scroller_font_png());
   platform.LoadSpriteFromMemory(SplashSprite, embedded::splash_png());
   platform.LoadSpriteFromMemory(LogoSprite, embedded::logo_png());
-  platform.NewSprite(TypewriterPaneSprite, 510, 272);
+  platform.NewSprite(TypewriterPaneSprite, PaneWidth, PaneHeight);
 }
 
 }  // namespace invitro

@@ -4,11 +4,10 @@
 #include <cstdint>
 #include <span>
 
+#include "facts/shared_facts.h"
 #include "platform/platform.h"
 
 namespace invitro {
-
-constexpr int SongSlotCount = 11;  // slot 0 the main song, 1..10 the hidden songs
 
 // The complete embedded module file of a slot (0..10), or an empty span.
 std::span<const std::uint8_t> SongModule(int slot);

@@ -1,6 +1,6 @@
 #include "backdrop/bands.h"
 
-#include "intro/ids.h"
+#include "facts/shared_facts.h"
 
 namespace invitro {
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "intro/ids.h"
+#include "facts/shared_facts.h"
 
 namespace invitro {
 

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "intro/ids.h"
+#include "facts/shared_facts.h"
 
 namespace invitro {
 namespace {

@@ -1,8 +1,8 @@
 #include "intro/splash.h"
 
 #include "backdrop/cube.h"
+#include "facts/shared_facts.h"
 #include "intro/frame_loop.h"
-#include "intro/ids.h"
 
 namespace invitro {
 

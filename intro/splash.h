@@ -3,6 +3,7 @@
 // pause, and the cube is set up for the frame loop.
 #pragma once
 
+#include "facts/shared_facts.h"
 #include "intro/intro.h"
 #include "platform/platform.h"
 
@@ -23,7 +24,6 @@ void StartSplashFadeOut(Intro& intro, PlatformLayer& platform);
 SplashFrame SplashFadeOutFrame(Intro& intro, PlatformLayer& platform);
 // After the second of pause: the cube is set up for the frame loop.
 void FinishSplash(Intro& intro);
-constexpr int SplashPauseMilliseconds = 1000;
 
 // Finished after the pause and InitCubeVertices; WindowClosed (the platform
 // already shut down) when the window was closed meanwhile.

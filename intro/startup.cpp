@@ -2,8 +2,8 @@
 
 #include "assets/pictures.h"
 #include "assets/songs.h"
+#include "facts/shared_facts.h"
 #include "intro/frame_loop.h"
-#include "intro/ids.h"
 #include "intro/splash.h"
 
 namespace invitro {
@@ -61,10 +61,10 @@ bool PrepareScreen(Intro& intro, PlatformLayer& platform) {
 
   // The window and screen are not expected to fail; if they do, end with a
   // box rather than draw into a screen that is not there.
-  if (!platform.OpenMainWindow(IntroWindowId, 0, 0, 640, 480, "", BorderlessCentred)) {
+  if (!platform.OpenMainWindow(IntroWindowId, 0, 0, ScreenWidth, ScreenHeight, "", BorderlessCentred)) {
     return Fail(platform, "The window could not be opened, quitting!");
   }
-  if (!platform.OpenWindowScreen(platform.MainWindowHandle(IntroWindowId), 0, 0, 640, 480)) {
+  if (!platform.OpenWindowScreen(platform.MainWindowHandle(IntroWindowId), 0, 0, ScreenWidth, ScreenHeight)) {
     return Fail(platform, "The screen could not be opened, quitting!");
   }
   platform.FillScreen(RgbColour(0, 0, 0));

@@ -7,7 +7,7 @@ namespace invitro {
 void HandleHiddenSongKeys(PlatformLayer& platform) {
   for (const HiddenSongKey& entry : HiddenSongKeys) {
     if (!platform.KeyHeld(entry.keyCode)) continue;
-    platform.StopModules(-1);
+    platform.StopModules(AllSlots);
     platform.SetModuleOrderPosition(entry.slot, 0);
     platform.PlayModule(entry.slot);
   }

@@ -288,7 +288,7 @@ int SongSlots::PlayModule(int index) {
 int SongSlots::StopModules(int index) {
   State& s = *state_;
   std::lock_guard lock(s.table);
-  if (index == -1) {
+  if (index == AllSlots) {
     for (auto& owned : s.slots) {
       if (owned && owned->file) s.Stop(*owned);
     }

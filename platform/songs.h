@@ -13,6 +13,7 @@
 #include <span>
 
 #include "platform/sound_device.h"
+#include "platform/types.h"
 
 namespace invitro {
 
@@ -35,7 +36,7 @@ class SongSlots {
   // success, 0 when the slot is empty or out of range.
   int LoadModuleFromMemory(int slot, std::span<const std::uint8_t> module);
   int PlayModule(int slot);
-  int StopModules(int slot);  // -1: every slot
+  int StopModules(int slot);  // AllSlots: every slot
   int SetModuleOrderPosition(int slot, int position);
   // Stops and frees every slot, then closes the sound device.
   void Close();

@@ -47,6 +47,9 @@ constexpr int WindowOtherEvent = 1;
 // Window style passed to OpenMainWindow.
 constexpr int BorderlessCentred = 1;
 
+// The song slot that stands for every slot, for StopModules.
+constexpr int AllSlots = -1;
+
 // Keys, as PC set-1 scan codes.
 namespace key {
 constexpr int Escape = 1;

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstddef>
 
-#include "intro/ids.h"
+#include "facts/shared_facts.h"
 #include "platform/platform.h"
 #include "platform/types.h"
 #include "text/invitation_texts.h"
@@ -32,18 +32,10 @@ char ScrollCharacterAt(const InvitationTexts& texts, int position) {
 }  // namespace
 
 int ScrollGlyph(char c) {
-  switch (c) {
-    case '.': return 39;
-    case ',': return 40;
-    case '/': return 41;
-    case '!': return 42;
-    case '@': return 43;
-    case ' ': return 44;
-    case '-': return 36;
-    case ')': return 37;
-    case '(': return 38;
-    default: break;
-  }
+  if (c == '@') return ScrollerPauseMarkCell;
+  if (c == ' ') return ScrollerSpaceCell;
+  const std::size_t cell = ScrollerFontCells.find(c);
+  if (cell != std::string_view::npos) return static_cast<int>(cell);
   int g = static_cast<unsigned char>(c) - 65;
   if (g < 0) g += 43;  // digits onto 26-35; "?" onto the slash, ":" onto the bar
   return g;

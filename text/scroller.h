@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "facts/shared_facts.h"
+
 namespace invitro {
 
 class PlatformLayer;
@@ -19,8 +21,8 @@ struct ScrollWaveEntry {
 };
 
 struct Scroller {
-  int ScrollGlyphWidth = 32;
-  int ScrollGlyphHeight = 25;
+  int ScrollGlyphWidth = ScrollerFontCellWidth;
+  int ScrollGlyphHeight = ScrollerFontCellHeight;
   int ScrollSpeed = 4;
   int ScrollX = 640;    // screen x of slot 0
   int ScrollIndex = 1;  // 1-based position of the character in slot 0

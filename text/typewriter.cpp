@@ -1,13 +1,13 @@
 #include "text/typewriter.h"
 
-#include "intro/ids.h"
+#include "facts/shared_facts.h"
 #include "platform/platform.h"
 #include "text/invitation_texts.h"
 
 namespace invitro {
 namespace {
 
-constexpr int LastTypeGlyph = 40;
+constexpr int LastTypeGlyph = static_cast<int>(TypewriterFontCells.size()) - 1;
 constexpr int WipeStep = 2;
 constexpr int WipeBarThickness = 2;
 
@@ -81,15 +81,8 @@ bool TypeOneCharacter(Typewriter& t, const InvitationTexts& texts, bool canDraw,
 
 int TypeGlyph(char c) {
   if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  switch (c) {
-    case '/': return 26;
-    case ':': return 27;
-    case '.': return 28;
-    case '*': return 29;
-    case ',': return 30;
-    default: break;
-  }
-  if (c >= '0' && c <= '9') return 31 + (c - '0');
+  const std::size_t cell = TypewriterFontCells.find(c);
+  if (cell != std::string_view::npos) return static_cast<int>(cell);
   return static_cast<unsigned char>(c) - 65;
 }
 

@@ -2,6 +2,8 @@
 // canvas, each finished page wiped by one of four wipes in turn.
 #pragma once
 
+#include "facts/shared_facts.h"
+
 namespace invitro {
 
 class PlatformLayer;
@@ -20,9 +22,7 @@ struct Typewriter {
 
 // Canvas and glyph geometry.
 constexpr int TypeCellPitch = 17;
-constexpr int TypeGlyphSize = 16;
-constexpr int PaneWidth = 510;
-constexpr int PaneHeight = 272;
+constexpr int TypeGlyphSize = TypewriterFontCellSize;
 constexpr int PaneX = 65;
 constexpr int PaneY = 109;
 constexpr int PaneFullIntensity = 254;

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "intro/ids.h"
+#include "facts/shared_facts.h"
 #include "support/headless_platform.h"
 
 namespace invitro {

@@ -7,7 +7,7 @@
 #include "backdrop/logo.h"
 #include "backdrop/rainbow_lines.h"
 #include "backdrop/starfield.h"
-#include "intro/ids.h"
+#include "facts/shared_facts.h"
 #include "support/allocation_counter.h"
 #include "support/headless_platform.h"
 

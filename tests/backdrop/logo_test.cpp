@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "backdrop/bands.h"
-#include "intro/ids.h"
+#include "facts/shared_facts.h"
 #include "support/headless_platform.h"
 
 namespace invitro {

@@ -5,7 +5,7 @@
 #include <stdexcept>
 
 #include "backdrop/starfield.h"
-#include "intro/ids.h"
+#include "facts/shared_facts.h"
 #include "support/headless_platform.h"
 #include "support/rainbow_strip_columns.h"
 

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "embedded_assets.h"
-#include "intro/ids.h"
+#include "facts/shared_facts.h"
 #include "platform/picture.h"
 #include "platform/raster.h"
 #include "tools/capture/capture.h"

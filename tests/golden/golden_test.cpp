@@ -1,7 +1,8 @@
-// Every frame, every sound sample and every embedded file as recorded: one
-// fixed capture (the splash, the pause and some two and a half thousand loop
-// frames with hidden songs started on the way) and the files linked into the
-// program, as digests against the tables beside this file.  The tables were
+// Every frame, every sound sample, every embedded file and every character of
+// the texts as recorded: one fixed capture (the splash, the pause and some two
+// and a half thousand loop frames with hidden songs started on the way), the
+// files linked into the program and the invitation texts, as digests against
+// the tables beside this file.  The tables were
 // written by this test from the code before it was rearranged; when output
 // is meant to change, record them again from the build that changes it
 // (the test writes the table it saw beside itself on every run).
@@ -13,9 +14,13 @@
 #include <iterator>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "embedded_assets.h"
+#include "text/invitation_texts.h"
+#include "text/scroller.h"
+#include "text/typewriter.h"
 #include "tools/capture/capture.h"
 
 namespace invitro::capture {
@@ -173,6 +178,29 @@ TEST(Golden, EveryEmbeddedFileIsLinkedInAsRecorded) {
   }
   ExpectSameTable(INVITRO_GOLDEN_TABLE_DIR "/embedded_files.txt",
                   INVITRO_GOLDEN_ACTUAL_DIR "/embedded_files.txt", table);
+}
+
+// Every character of both texts, of which the capture shows only a part.
+TEST(Golden, TheInvitationTextsReadAsRecorded) {
+  InvitationTexts texts;
+  Scroller scroller;
+  Typewriter typewriter;
+  BuildInvitationTexts(texts, scroller, typewriter);
+  const std::string_view pages(texts.PageText);
+  std::string table =
+      "# The invitation texts: FNV-1a 64 of each page and of the scroller's message.\n"
+      "# text         characters  digest\n";
+  auto add = [&](const std::string& name, std::string_view text) {
+    char line[96];
+    std::snprintf(line, sizeof line, "%-14s %10zu  %s\n", name.c_str(), text.size(),
+                  Hex(Digest(std::span<const char>(text.data(), text.size()))).c_str());
+    table += line;
+  };
+  for (int page = 0; page * PageSize < static_cast<int>(pages.size()); ++page) {
+    add("page " + std::to_string(page + 1), pages.substr(static_cast<std::size_t>(page * PageSize), PageSize));
+  }
+  add("scroll text", texts.ScrollText);
+  ExpectSameTable(INVITRO_GOLDEN_TABLE_DIR "/texts.txt", INVITRO_GOLDEN_ACTUAL_DIR "/texts.txt", table);
 }
 
 }  // namespace

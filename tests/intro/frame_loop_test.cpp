@@ -5,8 +5,8 @@
 #include <memory>
 
 #include "backdrop/cube.h"
+#include "facts/shared_facts.h"
 #include "intro/frame_loop.h"
-#include "intro/ids.h"
 #include "intro/startup.h"
 #include "platform/headless_backend.h"
 #include "platform/platform.h"

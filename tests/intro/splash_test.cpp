@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "embedded_assets.h"
-#include "intro/ids.h"
+#include "facts/shared_facts.h"
 #include "intro/splash.h"
 #include "intro/startup.h"
 #include "platform/headless_backend.h"

@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "intro/ids.h"
+#include "facts/shared_facts.h"
 #include "intro/splash.h"
 #include "intro/startup.h"
 #include "intro/stepper.h"

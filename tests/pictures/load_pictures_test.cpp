@@ -5,7 +5,7 @@
 #include <embedded_assets.h>
 
 #include "assets/pictures.h"
-#include "intro/ids.h"
+#include "facts/shared_facts.h"
 #include "platform/picture.h"
 #include "support/headless_platform.h"
 

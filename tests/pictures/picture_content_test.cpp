@@ -6,7 +6,7 @@
 
 #include <set>
 
-#include "intro/ids.h"
+#include "facts/shared_facts.h"
 #include "platform/picture.h"
 
 namespace invitro {

@@ -19,9 +19,7 @@ namespace {
 const std::string FileName = std::string(PartyName) + ".TXT";
 
 std::string ReadInformationFile() {
-  const std::filesystem::path path =
-      std::filesystem::path(__FILE__).parent_path() / ".." / ".." / "text" / FileName;
-  std::ifstream in(path, std::ios::binary);
+  std::ifstream in(std::filesystem::path(INVITRO_TEXT_DIR) / FileName, std::ios::binary);
   std::ostringstream contents;
   contents << in.rdbuf();
   return contents.str();

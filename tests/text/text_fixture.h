@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "intro/ids.h"
+#include "facts/shared_facts.h"
 #include "platform/platform.h"
 #include "support/headless_platform.h"
 #include "text/invitation_texts.h"

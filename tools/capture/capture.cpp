@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "facts/shared_facts.h"
 #include "intro/splash.h"
 #include "intro/startup.h"
 #include "platform/headless_backend.h"
@@ -22,7 +23,7 @@ namespace invitro::capture {
 namespace {
 
 constexpr int PauseAfterFrame = SplashFadeInFrames + SplashFadeOutFrames;  // 381
-constexpr int PauseFrames = CaptureFrameRate;                              // one second
+constexpr int PauseFrames = SplashPauseMilliseconds * CaptureFrameRate / 1000;  // 60
 
 Stage StageOf(int frame, int& stageFrame) {
   if (frame <= SplashFadeInFrames) {

@@ -78,7 +78,7 @@ std::vector<std::uint8_t> SongBytes(int slot) { return WriteModule(ComposeSong(s
 
 std::optional<int> ParseSlot(const std::string& text) {
   const std::optional<long> slot = ParseWhole(text);
-  if (!slot || *slot < 0 || *slot >= SongCount) return std::nullopt;
+  if (!slot || *slot < 0 || *slot >= invitro::SongSlotCount) return std::nullopt;
   return static_cast<int>(*slot);
 }
 

@@ -6,7 +6,7 @@
 
 namespace invitro::tools {
 
-const std::array<SongFile, SongCount> SongFiles = {{
+const std::array<SongFile, SongSlotCount> SongFiles = {{
     {0, "song00_main.xm", ModuleFormat::Xm},
     {1, "song01_chip.it", ModuleFormat::It},
     {2, "song02_funk.mod", ModuleFormat::Mod31},

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "facts/shared_facts.h"
 #include "song_model.h"
 
 namespace invitro::tools {
@@ -18,8 +19,7 @@ struct SongFile {
   ModuleFormat format;
 };
 
-constexpr int SongCount = 11;
-extern const std::array<SongFile, SongCount> SongFiles;
+extern const std::array<SongFile, SongSlotCount> SongFiles;
 
 // The text dump written beside a song file: its name with ".txt" for the
 // format's extension, e.g. "song00_main.txt".

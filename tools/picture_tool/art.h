@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "canvas.h"
+#include "facts/shared_facts.h"
 
 namespace invitro::art {
 
@@ -46,7 +47,9 @@ std::vector<std::uint8_t> EncodeIcon();
 // The four pictures and both fonts enlarged, on one sheet.
 RgbCanvas PaintContactSheet();
 
-// Colours the intro shares.
-inline constexpr Rgb BandBlue{0, 51, 100};
+// The intro's band colour, the ground of the logo and the scroller font.
+inline constexpr Rgb BandBlue{static_cast<std::uint8_t>(RedOf(BandColour)),
+                              static_cast<std::uint8_t>(GreenOf(BandColour)),
+                              static_cast<std::uint8_t>(BlueOf(BandColour))};
 
 }  // namespace invitro::art

@@ -2,16 +2,14 @@
 // reflected in the upper half, a sharp horizon, warm ground in the lower
 // half — with a dark outline and a drop shadow on the band blue.  Nothing in
 // it is pure black, so no pixel is ever keyed out.
-#include <string_view>
-
 #include "art.h"
+#include "facts/shared_facts.h"
 
 namespace invitro::art {
 namespace {
 
-constexpr std::string_view ScrollerCells = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789-)(.,/!";
-constexpr int CellWidth = 32;
-constexpr int CellHeight = 25;
+constexpr int CellWidth = ScrollerFontCellWidth;
+constexpr int CellHeight = ScrollerFontCellHeight;
 constexpr int BodyWidth = 28;
 constexpr int BodyHeight = 21;
 
@@ -80,8 +78,8 @@ void PaintCell(RgbCanvas& strip, int cell, const GlyphBitmap& glyph, const Stop*
 
 RgbCanvas PaintScrollerFont() {
   RgbCanvas strip(1500, CellHeight, BandBlue);
-  for (std::size_t cell = 0; cell < ScrollerCells.size(); ++cell) {
-    const char c = ScrollerCells[cell];
+  for (std::size_t cell = 0; cell < ScrollerFontCells.size(); ++cell) {
+    const char c = ScrollerFontCells[cell];
     const GlyphBitmap* glyph = FindGlyph(c);
     if (glyph == nullptr) continue;
     if (c == ')') {

@@ -1,14 +1,8 @@
 // The typewriter's font: crisp two-pixel strokes, white on black.
-#include <string_view>
-
 #include "art.h"
+#include "facts/shared_facts.h"
 
 namespace invitro::art {
-
-namespace {
-constexpr std::string_view TypewriterCells = "ABCDEFGHIJKLMNOPQRSTUVWXYZ/:.*,0123456789";
-constexpr int Cell = 16;
-}  // namespace
 
 std::vector<Rgb> GreyRamp() {
   std::vector<Rgb> palette;
@@ -20,11 +14,11 @@ std::vector<Rgb> GreyRamp() {
 }
 
 IndexCanvas PaintTypewriterFont() {
-  IndexCanvas canvas(700, 16, 0);
-  for (std::size_t cell = 0; cell < TypewriterCells.size(); ++cell) {
-    const GlyphBitmap* glyph = FindGlyph(TypewriterCells[cell]);
+  IndexCanvas canvas(700, TypewriterFontCellSize, 0);
+  for (std::size_t cell = 0; cell < TypewriterFontCells.size(); ++cell) {
+    const GlyphBitmap* glyph = FindGlyph(TypewriterFontCells[cell]);
     if (glyph == nullptr) continue;
-    const int left = static_cast<int>(cell) * Cell;
+    const int left = static_cast<int>(cell) * TypewriterFontCellSize;
     for (int y = 0; y < GlyphSide; ++y) {
       for (int x = 0; x < GlyphSide; ++x) {
         if (GlyphInk(*glyph, x, y)) canvas.At(left + 1 + x, 1 + y) = 255;

@@ -8,7 +8,7 @@
 namespace invitro::tools {
 
 Song ComposeSong(int slot) {
-  if (slot < 0 || slot >= SongCount) throw std::out_of_range("no song in slot " + std::to_string(slot));
+  if (slot < 0 || slot >= SongSlotCount) throw std::out_of_range("no song in slot " + std::to_string(slot));
   Song song;
   song.format = SongFiles[static_cast<std::size_t>(slot)].format;
   switch (slot) {

@@ -16,8 +16,8 @@
 #include <thread>
 #include <vector>
 
-#include "music/song_testing.h"
-#include "music/tiny_mod.h"
+#include "support/song_testing.h"
+#include "support/tiny_mod.h"
 
 namespace invitro {
 namespace {

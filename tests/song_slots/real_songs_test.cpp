@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "assets/songs.h"
-#include "music/song_testing.h"
 #include "support/headless_platform.h"
+#include "support/song_testing.h"
 
 namespace invitro {
 namespace {

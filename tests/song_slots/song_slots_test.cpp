@@ -6,8 +6,8 @@
 #include <set>
 #include <vector>
 
-#include "music/song_testing.h"
-#include "music/tiny_mod.h"
+#include "support/song_testing.h"
+#include "support/tiny_mod.h"
 
 namespace invitro {
 namespace {
