@@ -6,7 +6,6 @@
 #include <memory>
 #include <vector>
 
-#include "backdrop/cube.h"
 #include "intro/frame_loop.h"
 #include "intro/startup.h"
 #include "platform/headless_backend.h"
@@ -33,11 +32,10 @@ void BM_FrameLoopFrame(benchmark::State& state) {
   VirtualSoundDevice sound;
   auto intro = std::make_unique<Intro>();
   PlatformLayer platform(backend, sound);
-  if (!PrepareIntro(*intro, platform)) {
-    state.SkipWithError("the intro could not be prepared");
+  if (!StartUpToMainScreen(*intro, platform)) {
+    state.SkipWithError("the intro could not reach the main screen");
     return;
   }
-  InitCubeVertices(intro->cube);
   for (auto _ : state) {
     RunFrame(*intro, platform);
   }

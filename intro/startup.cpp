@@ -72,9 +72,12 @@ bool PrepareScreen(Intro& intro, PlatformLayer& platform) {
   return true;
 }
 
+bool StartUpToMainScreen(Intro& intro, PlatformLayer& platform) {
+  return PrepareIntro(intro, platform) && SplashSequence(intro, platform) == StageEnd::Finished;
+}
+
 int StartUp(Intro& intro, PlatformLayer& platform) {
-  if (!PrepareIntro(intro, platform)) return 0;
-  if (SplashSequence(intro, platform) == StageEnd::WindowClosed) return 0;
+  if (!StartUpToMainScreen(intro, platform)) return 0;
   if (FrameLoop(intro, platform) == StageEnd::WindowClosed) return 0;
   OrderlyEnd(platform);
   return 0;

@@ -11,6 +11,12 @@ namespace invitro {
 // through ShutDown on every path.  Returns the exit status, always 0.
 int StartUp(Intro& intro, PlatformLayer& platform);
 
+// StartUp's way to the main screen: PrepareIntro, then the splash with its
+// pause and the cube's corners.  True with everything as the frame loop's
+// first frame finds it; false when the intro ended on the way (a device
+// could not be prepared, or the window was closed), the platform shut down.
+bool StartUpToMainScreen(Intro& intro, PlatformLayer& platform);
+
 // The start-up steps up to the splash: devices, songs, texts and effect
 // tables, window and screen, pictures.  False when a device could not be
 // prepared (its box has been shown and the platform shut down).

@@ -1,18 +1,45 @@
 // The pages the typewriter types and the message the scroller carries.
 // Each page row below is one 30-character line exactly as it appears in the
 // pane; rows 16-22 of every page are blank and added by BuildInvitationTexts.
+// The names the intro shares are spelled from text/party_names.h.
 #include "text/invitation_texts.h"
 
 #include <array>
+#include <cstddef>
+#include <initializer_list>
 #include <string_view>
 
+#include "text/party_names.h"
 #include "text/scroller.h"
 #include "text/typewriter.h"
 
 namespace invitro {
 namespace {
 
-using PageRows = std::array<std::string_view, PageContentRows>;
+// Exactly `Width` characters, written out or joined from pieces at compile
+// time; text of any other length does not compile.
+template <std::size_t Width>
+class FixedLine {
+ public:
+  template <std::size_t N>
+  consteval FixedLine(const char (&text)[N]) : FixedLine({std::string_view(text, N - 1)}) {}
+  consteval FixedLine(std::initializer_list<std::string_view> pieces) {
+    std::size_t at = 0;
+    for (std::string_view piece : pieces) {
+      for (char c : piece) {
+        if (at == Width) throw "longer than its width";
+        chars_[at++] = c;
+      }
+    }
+    if (at != Width) throw "shorter than its width";
+  }
+  constexpr std::string_view View() const { return {chars_.data(), Width}; }
+
+ private:
+  std::array<char, Width> chars_{};
+};
+
+using PageRows = std::array<FixedLine<PageLineWidth>, PageContentRows>;
 
 // Blank: the pane stays empty while the first page is typed.
 constexpr PageRows PageOne = {
@@ -37,7 +64,7 @@ constexpr PageRows PageOne = {
 constexpr PageRows PageTwo = {
     "******************************",
     "*                            *",
-    "*     GLIMMERHAX PROUDLY     *",
+    {"*     ", GroupName, " PROUDLY     *"},
     "*       INVITES YOU TO       *",
     "*                            *",
     "*   *****   **  **  **  **   *",
@@ -48,7 +75,7 @@ constexpr PageRows PageTwo = {
     "*   **      **  **    **     *",
     "*                            *",
     "*HOSTED BY THE KELPMILL CREW *",
-    "* 26TH TO 28TH DECEMBER 2026 *",
+    {"* 26TH TO 28TH DECEMBER ", PartyYear, " *"},
     "*     IN VARBERG, SWEDEN     *",
     "******************************",
 };
@@ -56,7 +83,7 @@ constexpr PageRows PageTwo = {
 constexpr PageRows PageThree = {
     "******************************",
     "*                            *",
-    "* PIXELVARV IS A DEMO PARTY  *",
+    {"* ", PartyName, " IS A DEMO PARTY  *"},
     "*                            *",
     "* FOR THE WHOLE SCENE FAMILY *",
     "*                            *",
@@ -86,7 +113,7 @@ constexpr PageRows PageFour = {
     "* AND NEWSCHOOL COMPETITIONS *",
     "*                            *",
     "*                            *",
-    "*     WWW.PIXELVARV.ORG      *",
+    {"*     WWW.", PartyName, ".ORG      *"},
     "*                            *",
     "******************************",
 };
@@ -106,7 +133,7 @@ constexpr PageRows PageFive = {
     "                              ",
     "   ALL RULES AND DETAILS AT   ",
     "                              ",
-    "      WWW.PIXELVARV.ORG       ",
+    {"      WWW.", PartyName, ".ORG       "},
     "                              ",
 };
 // The competitions.
@@ -210,40 +237,50 @@ constexpr std::array<const PageRows*, PageCount> Pages = {
     &PageSix, &PageSeven, &PageEight, &PageNine, &PageTen,
 };
 
-consteval bool EveryRowIsOneLine() {
-  for (const PageRows* page : Pages) {
-    for (std::string_view row : *page) {
-      if (row.size() != PageLineWidth) return false;
-    }
-  }
-  return true;
-}
-static_assert(EveryRowIsOneLine(), "every page row is exactly 30 characters");
+// A "@" stops the scroller once it has left the screen; the 20 characters
+// after the space that follows it stand still in the middle of the screen for
+// the pause: the word centred in them, one space more on the right when the
+// spaces do not halve.
+constexpr std::size_t StandingWordWidth = 20;
 
-// The message, in four pieces.  A "@" stops the scroller once it has left the
-// screen; the 20 characters after the space that follows it stand still
-// in the middle of the screen for the pause.
-constexpr std::string_view ScrollPieceOne =
+template <typename... Pieces>
+consteval FixedLine<StandingWordWidth> StandingWord(Pieces... pieces) {
+  constexpr std::string_view Spaces = "                    ";
+  const std::size_t length = (std::string_view(pieces).size() + ...);
+  const std::size_t left = length < StandingWordWidth ? (StandingWordWidth - length) / 2 : 0;
+  const std::size_t right = length < StandingWordWidth ? StandingWordWidth - length - left : 0;
+  return {Spaces.substr(0, left), std::string_view(pieces)..., Spaces.substr(0, right)};
+}
+
+constexpr FixedLine<StandingWordWidth> GroupWord = StandingWord(GroupName);
+constexpr FixedLine<StandingWordWidth> PartyWord = StandingWord("(", PartyShortName, " ", PartyYear, ")");
+constexpr FixedLine<StandingWordWidth> FriendWord = StandingWord("BOJ");
+
+// The message, piece by piece.
+constexpr std::string_view ScrollPieces[] = {
     "                           "  // 27 spaces: the text enters from the right
     "HEY THERE, YOU LOVELY PEOPLE OF THE SCENE! GRAB A DRINK AND "
     "LEAN BACK, BECAUSE THIS IS A BRAND NEW INVITATION INTRO, "
     "MADE FOR YOU BY "
-    "@ "
-    "     GLIMMERHAX     "
+    "@ ",
+    GroupWord.View(),
     "...WHO ARE VERY HAPPY TO INVITE EACH ONE OF YOU TO "
-    "@ "
-    "     (PXV 2026)     "
+    "@ ",
+    PartyWord.View(),
     "...A THREE DAY DEMO PARTY IN VARBERG, SWEDEN, "
-    "ON 26 - 28 DECEMBER 2026!!"
-    "        ";
+    "ON ",
+    PartyDates,
+    "!!"
+    "        ",
 
-constexpr std::string_view ScrollPieceTwo =
-    "PIXELVARV HAS BEEN HELD EVERY YEAR SINCE 2009 AND WELCOMES "
+    PartyName,
+    " HAS BEEN HELD EVERY YEAR SINCE 2009 AND WELCOMES "
     "ALL MACHINES, C64, AMIGA, ATARI, PC AND MORE. 48 HOURS OF "
     "CODE, PIXELS, MUSIC AND GOOD OLD FRIENDS! READ ALL ABOUT IT "
-    "IN PIXELVARV.TXT, WHICH COMES WITH THIS INTRO. ";
+    "IN ",
+    PartyName,
+    ".TXT, WHICH COMES WITH THIS INTRO. ",
 
-constexpr std::string_view ScrollPieceThree =
     "AND NOW A LITTLE GAME FOR YOU... TEN OLD SONGS ARE HIDDEN "
     "IN THIS PRODUCTION. FIND THEM ALL, THEN POST THE TITLE AND "
     "THE AUTHOR OF EACH ONE IN THE COMMENTS ON YOUR FAVOURITE "
@@ -252,20 +289,24 @@ constexpr std::string_view ScrollPieceThree =
     "SPLASH PICTURE, TO TIDEHOLM FOR THE TUNES AND TO INKWEASEL "
     "FOR THE LITTLE FONT UP THERE. YOU ROCK!! AND TO THE "
     "KELPMILL CREW FOR HOSTING US ALL AGAIN - WITHOUT YOU THERE "
-    "WOULD BE NO PIXELVARV AT ALL! THE BIGGEST HUG OF ALL GOES "
+    "WOULD BE NO ",
+    PartyName,
+    " AT ALL! THE BIGGEST HUG OF ALL GOES "
     "TO MY DEAR OLD FRIEND AND PARTY BUDDY OF MANY YEARS, THE "
     "ONE AND ONLY..."
-    "@ "
-    "        BOJ         "
-    "...GREETINGS TO ALL FELLOW GLIMMERHAX MEMBERS AND TO EVERY "
+    "@ ",
+    FriendWord.View(),
+    "...GREETINGS TO ALL FELLOW ",
+    GroupName,
+    " MEMBERS AND TO EVERY "
     "OLD FRIEND OUT THERE. THE TEXT STARTS OVER!!"
     "  "
-    "..........................";
+    "..........................",
 
-// Blank to the end, so the screen is empty when the scroller starts over.
-constexpr std::string_view ScrollPieceFour =
+    // Blank to the end, so the screen is empty when the scroller starts over.
     "...."
-    "                        ";
+    "                        ",
+};
 
 }  // namespace
 
@@ -274,27 +315,18 @@ void BuildInvitationTexts(InvitationTexts& texts, Scroller& scroller, Typewriter
   texts.PageText.clear();
   texts.PageText.reserve(PageCount * PageSize);
   for (const PageRows* page : Pages) {
-    for (std::string_view row : *page) texts.PageText.append(row);
+    for (const FixedLine<PageLineWidth>& row : *page) texts.PageText.append(row.View());
     for (int row = PageContentRows; row < PageLines; ++row) texts.PageText.append(blankLine);
   }
 
-  texts.ScrollText = ScrollPieceOne;
-  texts.ScrollText.append(ScrollPieceTwo);
-  texts.ScrollText.append(ScrollPieceThree);
-  texts.ScrollText.append(ScrollPieceFour);
+  texts.ScrollText.clear();
+  for (std::string_view piece : ScrollPieces) texts.ScrollText.append(piece);
 
   texts.ScrollTextLength = static_cast<int>(texts.ScrollText.size());
   texts.PageTextLength = static_cast<int>(texts.PageText.size());
 
   // Starting values; the wave table is made later from ScrollTextLength.
-  const Scroller freshScroller;
-  scroller.ScrollGlyphWidth = freshScroller.ScrollGlyphWidth;
-  scroller.ScrollGlyphHeight = freshScroller.ScrollGlyphHeight;
-  scroller.ScrollSpeed = freshScroller.ScrollSpeed;
-  scroller.ScrollX = freshScroller.ScrollX;
-  scroller.ScrollIndex = freshScroller.ScrollIndex;
-  scroller.ScrollPauseStart = freshScroller.ScrollPauseStart;
-  scroller.ScrollPauseRunning = freshScroller.ScrollPauseRunning;
+  scroller = Scroller{};
   typewriter = Typewriter{};
 }
 

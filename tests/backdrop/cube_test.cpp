@@ -19,7 +19,8 @@ void PrintTo(const Pixel& p, std::ostream* os) { *os << "(" << p.x << ", " << p.
 
 Pixel Rounded(const CubePoint2& p) { return {RoundHalfEven(p.x), RoundHalfEven(p.y)}; }
 
-// One frame's cube steps, in the frame loop's order.
+// The cube's motion alone, frame after frame (the first frame through the
+// frame loop itself is tested with the intro).
 void TurnOneFrame(Cube& cube) {
   AdvanceCubeAngles(cube);
   RotateCube(cube, cube.CubeAngleX, cube.CubeAngleY, cube.CubeAngleZ);
@@ -27,18 +28,6 @@ void TurnOneFrame(Cube& cube) {
 }
 
 constexpr Colour kEdgeColour = RgbColour(128, 128, 255);
-
-TEST(Cube, FirstFrameVertices) {
-  Cube cube;
-  InitCubeVertices(cube);
-  TurnOneFrame(cube);
-  EXPECT_EQ(cube.CubeAngleX, 0.02f);
-  EXPECT_EQ(cube.CubeAngleY, 0.03f);
-  EXPECT_EQ(cube.CubeAngleZ, 0.01f);
-  const Pixel expected[8] = {{236, 158}, {406, 159}, {408, 327}, {237, 331},
-                             {369, 195}, {267, 195}, {267, 298}, {370, 297}};
-  for (int i = 0; i < 8; ++i) EXPECT_EQ(Rounded(cube.CubeProjected[i]), expected[i]) << "vertex " << i;
-}
 
 TEST(Cube, AtAngleZeroTheMatrixIsIdentityAndOnlyPerspectiveApplies) {
   Cube cube;

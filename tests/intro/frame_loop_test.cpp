@@ -2,7 +2,7 @@
 // while a frame is drawn.
 #include <gtest/gtest.h>
 
-#include <memory>
+#include <utility>
 
 #include "backdrop/cube.h"
 #include "facts/shared_facts.h"
@@ -12,21 +12,14 @@
 #include "platform/platform.h"
 #include "platform/virtual_sound_device.h"
 #include "support/allocation_counter.h"
+#include "support/main_screen.h"
 
 
 namespace invitro {
 namespace {
 
-struct PreparedIntro {
-  HeadlessBackend backend{11};
-  VirtualSoundDevice sound;
-  std::unique_ptr<Intro> intro = std::make_unique<Intro>();
-  std::unique_ptr<PlatformLayer> platform = std::make_unique<PlatformLayer>(backend, sound);
-
-  PreparedIntro() {
-    EXPECT_TRUE(PrepareIntro(*intro, *platform));
-    InitCubeVertices(intro->cube);
-  }
+struct PreparedIntro : testing::MainScreen {
+  PreparedIntro() { EXPECT_TRUE(started); }
 };
 
 TEST(FrameLoop, DrawsAFrameWithoutTouchingTheHeap) {
@@ -37,6 +30,22 @@ TEST(FrameLoop, DrawsAFrameWithoutTouchingTheHeap) {
   testing::CountAllocations allocations;
   for (int i = 0; i < 2000; ++i) RunFrame(*run.intro, *run.platform);
   EXPECT_EQ(allocations.Count(), 0);
+}
+
+// The splash leaves the cube at its corners; the first frame turns it once.
+TEST(FrameLoop, TheFirstFrameTurnsTheCubeOnceFromItsCorners) {
+  PreparedIntro run;
+  ASSERT_EQ(RunFrame(*run.intro, *run.platform), FrameResult::Continue);
+  const Cube& cube = run.intro->cube;
+  EXPECT_EQ(cube.CubeAngleX, 0.02f);
+  EXPECT_EQ(cube.CubeAngleY, 0.03f);
+  EXPECT_EQ(cube.CubeAngleZ, 0.01f);
+  const std::pair<int, int> expected[8] = {{236, 158}, {406, 159}, {408, 327}, {237, 331},
+                                           {369, 195}, {267, 195}, {267, 298}, {370, 297}};
+  for (int i = 0; i < 8; ++i) {
+    const std::pair<int, int> drawn{RoundHalfEven(cube.CubeProjected[i].x), RoundHalfEven(cube.CubeProjected[i].y)};
+    EXPECT_EQ(drawn, expected[i]) << "vertex " << i;
+  }
 }
 
 TEST(FrameLoop, LayersBandsUnderTheScrollerAndTheScrollerOverEverything) {
@@ -53,9 +62,10 @@ TEST(FrameLoop, LayersBandsUnderTheScrollerAndTheScrollerOverEverything) {
 
 TEST(FrameLoop, EscapeEndsTheLoopAfterThePresentedFrame) {
   PreparedIntro run;
+  const int splashFrames = run.backend.PresentedFrames();
   run.backend.HoldKey(key::Escape);
   EXPECT_EQ(FrameLoop(*run.intro, *run.platform), StageEnd::Finished);
-  EXPECT_EQ(run.backend.PresentedFrames(), 1);
+  EXPECT_EQ(run.backend.PresentedFrames(), splashFrames + 1);
 }
 
 }  // namespace
