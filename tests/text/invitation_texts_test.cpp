@@ -150,8 +150,10 @@ TEST(InvitationTexts, PauseMarksAreFollowedByTheirStillFrames) {
   }
   EXPECT_EQ(marks, (std::vector<std::size_t>{161, 234, 1144}));
 
-  const std::string partyAndYear =
-      "(" + std::string(PartyShortName) + " " + std::string(PartyYear) + ")";
+  // Appended piece by piece: GCC 12 at -O3 wrongly sees an overlapping copy
+  // (-Wrestrict) in a chain of operator+ that starts from a literal.
+  std::string partyAndYear = "(";
+  partyAndYear.append(PartyShortName).append(" ").append(PartyYear).append(")");
   struct StillFrame {
     std::size_t mark;
     std::size_t before;
