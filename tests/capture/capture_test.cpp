@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <cstdlib>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <algorithm>
 #include <map>
@@ -204,6 +206,37 @@ TEST(CaptureOptions, NamesKeysAsOnAUsKeyboard) {
   EXPECT_EQ(options->keys[0].lastFrame, 1002);
   EXPECT_EQ(options->keys[1].lastFrame, 5000);
 }
+
+struct ToolAnswer {
+  const char* name;
+  const char* args;
+  int status;
+  std::string out;  // what the tool prints on standard output
+};
+
+class CaptureToolAnswers : public ::testing::TestWithParam<ToolAnswer> {};
+
+TEST_P(CaptureToolAnswers, ExitStatusAndStandardOutput) {
+  std::string command = std::string(INVITRO_CAPTURE_TOOL) + " " + GetParam().args + " 2>/dev/null";
+  FILE* pipe = ::popen(command.c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  std::string out;
+  char buffer[256];
+  while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) out.append(buffer, n);
+  int status = ::pclose(pipe);
+  ASSERT_TRUE(WIFEXITED(status)) << command;
+  EXPECT_EQ(WEXITSTATUS(status), GetParam().status) << command;
+  EXPECT_EQ(out, GetParam().out) << command;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, CaptureToolAnswers,
+    ::testing::Values(ToolAnswer{"Help", "--help", 0, CaptureUsage},
+                      ToolAnswer{"HelpWinsOverOtherArguments", "--frames 1-2 --help", 0, CaptureUsage},
+                      ToolAnswer{"Version", "--version", 0,
+                                 std::string("invitro-capture ") + INVITRO_PROJECT_VERSION + "\n"},
+                      ToolAnswer{"BadArgumentOnlyOnStandardError", "--fast", 2, ""}),
+    [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace
 }  // namespace invitro::capture

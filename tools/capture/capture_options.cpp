@@ -154,6 +154,11 @@ std::optional<CaptureOptions> ParseCaptureOptions(const std::vector<std::string>
       options.videoFile = *v;
     } else if (arg == "--quiet") {
       options.progress = false;
+    } else if (arg == "--help" || arg == "--version") {
+      CaptureOptions info;
+      info.answer = arg == "--help" ? std::string(CaptureUsage)
+                                    : std::string("invitro-capture ") + INVITRO_VERSION + "\n";
+      return info;
     } else {
       error = "unknown argument: '" + arg + "'";
       return std::nullopt;

@@ -22,10 +22,12 @@ struct CaptureOptions {
   std::string wavFile;
   std::string videoFile;
   bool progress = true;
+  std::string answer;  // --help or --version: printed instead of capturing
 };
 
 // Parses the arguments (without the program name).  On a mistake returns
-// nullopt and sets `error` to a message for the user.
+// nullopt and sets `error` to a message for the user.  "--help" or
+// "--version" returns at once with only `answer` set.
 std::optional<CaptureOptions> ParseCaptureOptions(const std::vector<std::string>& args,
                                                   std::string& error);
 
@@ -36,6 +38,7 @@ int KeyCodeByName(const std::string& name);
 constexpr const char* CaptureUsage =
     "usage: invitro-capture --out DIR [--frames FIRST-LAST] [--seed N] [--keys SPEC]\n"
     "                       [--wav FILE] [--video FILE.mp4] [--quiet]\n"
+    "       invitro-capture --help | --version\n"
     "  SPEC: comma-separated FRAME[-FRAME]:KEY, e.g. 1000-1002:Z,5000:Escape\n";
 
 }  // namespace invitro::capture

@@ -14,5 +14,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "invitro-capture: %s\n%s", error.c_str(), invitro::capture::CaptureUsage);
     return 2;
   }
+  if (!options->answer.empty()) {
+    std::fputs(options->answer.c_str(), stdout);
+    return 0;
+  }
   return invitro::capture::CaptureToFiles(*options);
 }
