@@ -1,16 +1,27 @@
 #!/usr/bin/env python3
 """The real intro under Xvfb, checked as a viewer would: the window's shape
-and place, the splash on screen, Escape, a polite close, and the box shown
-when there is no sound output."""
+and place, the splash on screen, the main screen, Escape, a polite close, and
+the box shown when there is no sound output.
+
+Every step waits for what it needs (a window, a picture on screen, the
+program's end) within a generous limit, never for a fixed time: on a loaded
+machine the intro runs slower than 60 frames per second."""
 import os
 import re
 import subprocess
 import sys
-import time
+
+from Xlib import X, display, protocol
 
 from x_screen import SCREEN_H, SCREEN_W, check, failures, finish, run, splash_shows, start_xvfb, wait_for
 
 INVITRO = os.path.abspath(sys.argv[1])
+BAND_COLOUR = (0, 51, 100)  # the main screen's top and bottom bands
+# Generous limits: a loaded machine may run the intro at a fraction of its
+# speed, and a check that fails does so only after its limit.
+WINDOW_LIMIT = 60  # seconds until the window shows
+PICTURE_LIMIT = 120  # until a picture the test waits for is on screen
+EXIT_LIMIT = 60  # until the program ends once asked to
 
 
 def intro_window(env, pid):
@@ -28,14 +39,30 @@ def geometry(env, wid):
     return get("Absolute upper-left X"), get("Absolute upper-left Y"), get("Width"), get("Height")
 
 
-def hold_key(env, key):
+def main_screen_shows(env, x, y):
+    """Whether the bottom band below the scroller (rows 440-479 of the
+    window at x, y) is all in the band colour, as on the main screen."""
+    d = display.Display(env["DISPLAY"])
+    try:
+        image = d.screen().root.get_image(x, y + 440, 640, 40, X.ZPixmap, 0xFFFFFFFF)
+    finally:
+        d.close()
+    data = image.data  # 32 bits a pixel, blue first, on a 24-bit Xvfb screen
+    band = list(zip(data[2::4], data[1::4], data[0::4]))
+    return sum(p == BAND_COLOUR for p in band) >= 0.95 * len(band)
+
+
+def hold_until_exit(env, proc, key):
+    """Holds the key down until the program ends: the intro reads Escape only
+    at the end of a loop frame."""
     run("xdotool", "keydown", key, env=env)
-    time.sleep(0.1)
-    run("xdotool", "keyup", key, env=env)
+    try:
+        return finish(proc, EXIT_LIMIT)
+    finally:
+        run("xdotool", "keyup", key, env=env)
 
 
 def close_politely(env, wid):
-    from Xlib import X, display, protocol
     d = display.Display(env["DISPLAY"])
     window = d.create_resource_object("window", int(wid))
     protocols = d.intern_atom("WM_PROTOCOLS")
@@ -53,7 +80,7 @@ def start_intro(env):
 
 def scenario_window_splash_and_escape(env):
     proc = start_intro(env)
-    wid = wait_for(lambda: intro_window(env, proc.pid), 15)
+    wid = wait_for(lambda: intro_window(env, proc.pid), WINDOW_LIMIT)
     check(wid is not None, "the intro window appears")
     if wid is None:
         proc.kill()
@@ -66,26 +93,28 @@ def scenario_window_splash_and_escape(env):
     # shows is the window's own border, and the client area filling it exactly.
     border = re.search(r"Border width:\s+(\d+)", run("xwininfo", "-id", wid, env=env).stdout)
     check(border is not None and border.group(1) == "0", "the window has no border")
-    time.sleep(3.0)
-    seen = splash_shows(env, x, y)
-    check(seen is not None, f"a few seconds in, the splash picture shows on its turquoise ground (mean {seen})")
-    time.sleep(6.0)  # past the fade-out and the one-second pause
-    check(proc.poll() is None, "the intro is still running after the splash")
-    hold_key(env, "Escape")
-    status = finish(proc, 10)
+    seen = wait_for(lambda: splash_shows(env, x, y), PICTURE_LIMIT)
+    check(seen is not None, f"the splash picture shows on its turquoise ground (mean {seen})")
+    shown = wait_for(lambda: main_screen_shows(env, x, y), PICTURE_LIMIT)
+    check(shown is not None, "after the splash the main screen shows its bottom band")
+    check(proc.poll() is None, "the intro is still running on the main screen")
+    status = hold_until_exit(env, proc, "Escape")
     check(status == 0, f"Escape ends the intro with status 0 (got {status})")
 
 
 def scenario_polite_close(env):
     proc = start_intro(env)
-    wid = wait_for(lambda: intro_window(env, proc.pid), 15)
+    wid = wait_for(lambda: intro_window(env, proc.pid), WINDOW_LIMIT)
     check(wid is not None, "the intro window appears again")
     if wid is None:
         proc.kill()
         return
-    time.sleep(1.0)
+    x, y, _, _ = geometry(env, wid)
+    # Once the splash shows, the intro is reading its window's events.
+    check(wait_for(lambda: splash_shows(env, x, y), PICTURE_LIMIT) is not None,
+          "the splash shows again")
     close_politely(env, wid)
-    status = finish(proc, 10)
+    status = finish(proc, EXIT_LIMIT)
     check(status == 0, f"a close request ends the intro with status 0 (got {status})")
 
 
@@ -93,15 +122,23 @@ def scenario_no_sound(env):
     env = dict(env, SDL_AUDIODRIVER="no-such-driver")
     proc = start_intro(env)
     box = wait_for(lambda: re.search(r"(0x[0-9a-f]+)",
-                                     run("xwininfo", "-name", "Oops!", env=env).stdout), 15)
+                                     run("xwininfo", "-name", "Oops!", env=env).stdout), WINDOW_LIMIT)
     check(box is not None, "without sound the 'Oops!' box appears")
     check(intro_window(env, proc.pid) is None, "no intro window opens")
     if box is not None:
         wid = box.group(1)
-        run("xdotool", "windowfocus", "--sync", wid, env=env)
-        time.sleep(0.2)
-        run("xdotool", "key", "Return", env=env)
-    status = finish(proc, 15)
+
+        # Return on the focused box, again until the program has ended: the
+        # box may not take keys yet when it first shows.
+        def press_return():
+            if proc.poll() is not None:
+                return True
+            run("xdotool", "windowfocus", wid, env=env)
+            run("xdotool", "key", "Return", env=env)
+            return proc.poll() is not None
+
+        wait_for(press_return, EXIT_LIMIT)
+    status = finish(proc, EXIT_LIMIT)
     check(status == 0, f"dismissing the box ends the program with status 0 (got {status})")
 
 
