@@ -24,7 +24,9 @@ macro(invitro_static_finds_end)
     set(CMAKE_FIND_LIBRARY_SUFFIXES ${invitro_saved_suffixes})
     foreach(found_list ${ARGN})
       foreach(lib IN LISTS ${found_list})
-        if(NOT lib MATCHES "\\.a$")
+        # A path must be an archive; a bare name only the C library's own.
+        if((lib MATCHES "/" AND NOT lib MATCHES "\\.a$") OR
+           (NOT lib MATCHES "/" AND NOT lib MATCHES "^(m|dl|pthread|rt)$"))
           message(FATAL_ERROR "INVITRO_PORTABLE links only static archives here, but "
                               "${found_list} holds '${lib}' (scripts/package builds the static libmodplug)")
         endif()
