@@ -170,7 +170,8 @@ bool SdlBackend::OpenScreen(int width, int height) {
 }
 
 bool SdlBackend::CreateRenderer() {
-  const Uint32 vsync = pacesItself_ ? 0u : static_cast<Uint32>(SDL_RENDERER_PRESENTVSYNC);
+  const Uint32 vsync =
+      pacesItself_ || hostPaced_ ? 0u : static_cast<Uint32>(SDL_RENDERER_PRESENTVSYNC);
   renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | vsync);
   if (renderer_ == nullptr) {
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | vsync);
@@ -178,7 +179,7 @@ bool SdlBackend::CreateRenderer() {
   if (renderer_ == nullptr) {
     return false;
   }
-  if (!pacesItself_) {
+  if (!pacesItself_ && !hostPaced_) {
     // SDL may report vsync and yet only sleep in its place (a GL context
     // whose swap interval could not be set): then the pacing is ours.
     SDL_RendererInfo info{};
@@ -234,6 +235,7 @@ void SdlBackend::RecoverLostScreen() {
 void SdlBackend::Present(std::span<const Colour> backBuffer) { Show(backBuffer, true); }
 
 void SdlBackend::Show(std::span<const Colour> backBuffer, bool paced) {
+  paced = paced && !hostPaced_;
   if (deviceLost_ || texturesLost_) {
     RecoverLostScreen();
   }

@@ -17,7 +17,11 @@ namespace invitro {
 
 class SdlBackend : public Backend {
  public:
-  SdlBackend() = default;
+  // Who holds the presents to the display's rate: this backend (a desktop
+  // window), or the host that calls once per display frame (the browser's
+  // frame loop), for whom a present never waits.
+  enum class Pacing { Backend, Host };
+  explicit SdlBackend(Pacing pacing = Pacing::Backend) : hostPaced_(pacing == Pacing::Host) {}
   ~SdlBackend() override;
   SdlBackend(const SdlBackend&) = delete;
   SdlBackend& operator=(const SdlBackend&) = delete;
@@ -58,6 +62,7 @@ class SdlBackend : public Backend {
   void WaitForNextFrame();
   void CheckDisplayWaits(Clock::time_point presentedAt);
 
+  bool hostPaced_ = false;
   bool videoUp_ = false;
   bool keyboardUp_ = false;
   SDL_Window* window_ = nullptr;

@@ -45,6 +45,10 @@ void SdlSoundDevice::Unlock() {
   if (device_ != 0) SDL_UnlockAudioDevice(device_);
 }
 
+void SdlSoundDevice::SetPaused(bool paused) {
+  if (device_ != 0) SDL_PauseAudioDevice(device_, paused ? 1 : 0);
+}
+
 void SdlSoundDevice::Close() {
   if (device_ == 0) return;
   SDL_CloseAudioDevice(device_);

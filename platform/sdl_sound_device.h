@@ -20,6 +20,9 @@ class SdlSoundDevice : public SoundDevice {
   void Lock() override;
   void Unlock() override;
   void Close() override;
+  // Holds the output still (silence, the callback not called) or lets it
+  // play on: a browser tab pauses its music while it is hidden.
+  void SetPaused(bool paused);
 
  private:
   static void Callback(void* self, std::uint8_t* stream, int length);

@@ -1,0 +1,202 @@
+// The web build in Debian's Chromium: the page as served by scripts/serve-web,
+// the show from the click to Escape, and frames compared pixel for pixel
+// with the native capture tool's.
+//
+// Needs: build/web/site (scripts/build-web) and the capture tool of a native
+// build (INVITRO_CAPTURE, default build/test/tools/capture/invitro-capture).
+import { after, before, describe, it } from 'node:test';
+import assert from 'node:assert/strict';
+import { spawn, execFileSync } from 'node:child_process';
+import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { createInterface } from 'node:readline';
+import puppeteer from 'puppeteer-core';
+import { PNG } from 'pngjs';
+
+const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
+const site = process.env.INVITRO_WEB_SITE || path.join(root, 'build/web/site');
+const capture = process.env.INVITRO_CAPTURE ||
+  path.join(root, 'build/test/tools/capture/invitro-capture');
+const chromium = process.env.INVITRO_CHROMIUM || '/usr/bin/chromium';
+
+// Frames as the capture tool numbers them: one of the splash's fade-out
+// (the picture grown and dimmed) and one of the main screen with the scroller
+// under way.
+const SplashFrame = 300;
+const LoopFrame = 800;
+const FirstLoopFrame = 442;
+// Generous: the machine may be busy, and every wait ends as soon as its
+// condition holds.
+const Patience = 180_000;
+
+let server;
+let baseUrl;
+let browser;
+let frames;
+
+function startServer() {
+  return new Promise((resolve, reject) => {
+    server = spawn(path.join(root, 'scripts/serve-web'), ['--port', '0', '--dir', site],
+      { stdio: ['ignore', 'pipe', 'inherit'] });
+    server.on('error', reject);
+    server.on('exit', (code) => reject(new Error(`serve-web exited with ${code}`)));
+    createInterface({ input: server.stdout }).once('line', (line) => resolve(line.trim()));
+  });
+}
+
+function readPng(file) {
+  return PNG.sync.read(readFileSync(file));
+}
+
+// Opens the page in a fresh context and collects what the console and the
+// page report as errors.
+async function openPage(query = '') {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  await page.setViewport({ width: 800, height: 600, deviceScaleFactor: 1 });
+  const errors = [];
+  page.on('console', (message) => {
+    if (message.type() === 'error') errors.push(message.text());
+  });
+  page.on('pageerror', (error) => errors.push(String(error)));
+  const response = await page.goto(baseUrl + query, { waitUntil: 'load' });
+  await page.waitForFunction(() => window.invitro && window.invitro.state() === 'waiting',
+    { timeout: Patience });
+  return { context, page, response, errors };
+}
+
+async function clickToStart(page) {
+  await page.click('#start');
+  await page.waitForFunction(() => window.invitro.state() === 'running', { timeout: Patience });
+}
+
+async function waitForFrame(page, frame) {
+  await page.waitForFunction((n) => window.invitro.shownFrames() >= n,
+    { timeout: Patience, polling: 'raf' }, frame);
+}
+
+async function canvasPixels(page) {
+  const canvas = await page.$('#canvas');
+  return PNG.sync.read(Buffer.from(await canvas.screenshot({ type: 'png' })));
+}
+
+// Differences between two pictures' colours (alpha left out).
+function pixelDifferences(actual, expected) {
+  assert.equal(actual.width, expected.width);
+  assert.equal(actual.height, expected.height);
+  let count = 0;
+  let first = null;
+  for (let i = 0; i < actual.data.length; i += 4) {
+    for (let c = 0; c < 3; ++c) {
+      if (actual.data[i + c] !== expected.data[i + c]) {
+        if (!first) {
+          const p = i / 4;
+          first = { x: p % actual.width, y: Math.floor(p / actual.width),
+                    actual: [...actual.data.subarray(i, i + 3)],
+                    expected: [...expected.data.subarray(i, i + 3)] };
+        }
+        ++count;
+        break;
+      }
+    }
+  }
+  return { count, first };
+}
+
+before(async () => {
+  frames = mkdtempSync(path.join(tmpdir(), 'invitro-web-test-'));
+  for (const frame of [SplashFrame, LoopFrame]) {
+    execFileSync(capture, ['--out', frames, '--frames', `${frame}-${frame}`, '--seed', '1',
+      '--quiet']);
+  }
+  baseUrl = await startServer();
+  browser = await puppeteer.launch({
+    executablePath: chromium,
+    headless: true,
+    userDataDir: mkdtempSync(path.join(tmpdir(), 'invitro-chromium-')),
+    args: ['--no-sandbox', '--disable-gpu', '--disable-background-networking',
+      '--disable-component-update', '--disable-sync', '--no-first-run', '--disable-quic'],
+  });
+});
+
+after(async () => {
+  if (browser) {
+    const dataDir = browser.process()?.spawnargs.find((a) => a.startsWith('--user-data-dir='));
+    await browser.close();
+    if (dataDir) rmSync(dataDir.slice('--user-data-dir='.length), { recursive: true, force: true });
+  }
+  if (server) {
+    server.removeAllListeners('exit');
+    server.kill();
+  }
+  if (frames) rmSync(frames, { recursive: true, force: true });
+});
+
+describe('the web build in Chromium', () => {
+  it('loads isolated, without errors, and waits for a click', async () => {
+    const { context, page, response, errors } = await openPage();
+    const headers = response.headers();
+    assert.equal(headers['cross-origin-opener-policy'], 'same-origin');
+    assert.equal(headers['cross-origin-embedder-policy'], 'require-corp');
+    assert.equal(await page.evaluate(() => window.crossOriginIsolated), true);
+    assert.equal(await page.$eval('#start', (e) => e.textContent.trim()), 'click to start');
+    assert.deepEqual(await page.$eval('#canvas', (c) => [c.width, c.height]), [640, 480]);
+    assert.equal(await page.evaluate(() => window.invitro.shownFrames()), 0);
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+
+  for (const [name, frame] of [['a splash frame', SplashFrame], ['a main-screen frame', LoopFrame]]) {
+    it(`shows ${name} (${frame}) exactly as the capture tool does`, async () => {
+      const { context, page, errors } = await openPage(`?frame=${frame}&seed=1`);
+      await clickToStart(page);
+      await waitForFrame(page, frame);
+      assert.equal(await page.evaluate(() => window.invitro.shownFrames()), frame,
+        'the show holds at the asked frame');
+      const expected = readPng(path.join(frames, `frame-${String(frame).padStart(6, '0')}.png`));
+      const { count, first } = pixelDifferences(await canvasPixels(page), expected);
+      assert.equal(count, 0, `pixels differing from the capture: ${count}, the first ${JSON.stringify(first)}`);
+      assert.deepEqual(errors, []);
+      await context.close();
+    });
+  }
+
+  it('plays from the click to Escape with music and keys, then plays again', async () => {
+    const { context, page, errors } = await openPage();
+    await clickToStart(page);
+    // The splash shows: its picture fades in on the black screen.
+    await waitForFrame(page, 120);
+    const splash = await canvasPixels(page);
+    let lit = 0;
+    for (let i = 0; i < splash.data.length; i += 4) {
+      if (splash.data[i] | splash.data[i + 1] | splash.data[i + 2]) ++lit;
+    }
+    assert.ok(lit > 640 * 480 / 4, `the splash lights only ${lit} pixels`);
+
+    // The main song plays once the main screen is up, through a running
+    // audio context.
+    await waitForFrame(page, FirstLoopFrame + 1);
+    assert.equal(await page.evaluate(() => window.invitro.playingSlot()), 0);
+    assert.equal(await page.evaluate(() => Module.SDL2.audioContext.state), 'running');
+
+    // A hidden key switches the song.
+    await page.keyboard.down('KeyZ');
+    await page.waitForFunction(() => window.invitro.playingSlot() === 1, { timeout: Patience });
+    await page.keyboard.up('KeyZ');
+
+    // Escape ends the show and offers to play again.
+    await page.keyboard.down('Escape');
+    await page.waitForFunction(() => window.invitro.state() === 'ended', { timeout: Patience });
+    await page.keyboard.up('Escape');
+    assert.equal(await page.$eval('#end', (e) => !e.hidden), true);
+    assert.equal(await page.evaluate(() => window.invitro.playingSlot()), -1);
+
+    await page.click('#again');
+    await page.waitForFunction(() => window.invitro.state() === 'running', { timeout: Patience });
+    await waitForFrame(page, 2);
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+});

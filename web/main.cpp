@@ -1,0 +1,92 @@
+// The intro in a browser tab.  The page (shell.html) calls invitro_web_start
+// on the viewer's click; from then on the show takes one step per browser
+// frame, the first within the click itself so that the sound output opens
+// inside the viewer's gesture.  When the show ends the page is told and may
+// start it again.  The page also reads the show's state through the
+// functions below, and reports the tab being hidden or shown.
+#include <emscripten.h>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+#include "intro/intro.h"
+#include "intro/stepper.h"
+#include "platform/platform.h"
+#include "platform/sdl_sound_device.h"
+#include "web/web_backend.h"
+
+namespace invitro {
+namespace {
+
+struct Show {
+  Show(std::optional<std::uint64_t> testSeed, int holdAt) : backend(testSeed), holdAtFrame(holdAt) {}
+  WebBackend backend;
+  SdlSoundDevice sound;
+  std::unique_ptr<Intro> intro = std::make_unique<Intro>();
+  PlatformLayer platform{backend, sound};
+  IntroStepper stepper{*intro, platform};
+  int holdAtFrame;  // test mode: no steps once this frame is shown (0: never)
+};
+
+std::unique_ptr<Show> show;
+
+void BrowserFrame() {
+  if (!show) return;
+  if (show->holdAtFrame > 0 && show->stepper.ShownFrames() >= show->holdAtFrame) return;
+  show->backend.BeginFrame();
+  if (show->stepper.Step()) return;
+  emscripten_cancel_main_loop();
+  show.reset();
+  EM_ASM({
+    if (Module.onShowEnded) Module.onShowEnded();
+  });
+}
+
+}  // namespace
+}  // namespace invitro
+
+extern "C" {
+
+// test: non-zero for the test mode, with the given seed; holdAtFrame: in the
+// test mode, the frame to stop at (0 runs on).
+EMSCRIPTEN_KEEPALIVE void invitro_web_start(int test, std::uint32_t seed, int holdAtFrame) {
+  using invitro::show;
+  if (show) return;
+  show = std::make_unique<invitro::Show>(test ? std::optional<std::uint64_t>(seed) : std::nullopt,
+                                         test ? holdAtFrame : 0);
+  invitro::BrowserFrame();
+  if (show) emscripten_set_main_loop(&invitro::BrowserFrame, 0, 0);
+}
+
+EMSCRIPTEN_KEEPALIVE int invitro_web_running() { return invitro::show ? 1 : 0; }
+
+EMSCRIPTEN_KEEPALIVE int invitro_web_shown_frames() {
+  return invitro::show ? invitro::show->stepper.ShownFrames() : 0;
+}
+
+// The song slot playing now, -1 for none.
+EMSCRIPTEN_KEEPALIVE int invitro_web_playing_slot() {
+  if (!invitro::show) return -1;
+  auto& songs = invitro::show->platform.songs();
+  for (int slot = 0; slot < songs.SlotCount(); ++slot) {
+    if (songs.IsPlaying(slot)) return slot;
+  }
+  return -1;
+}
+
+// A hidden tab pauses the show, its clock and its music.
+EMSCRIPTEN_KEEPALIVE void invitro_web_set_hidden(int hidden) {
+  if (!invitro::show) return;
+  invitro::show->backend.SetHidden(hidden != 0);
+  invitro::show->sound.SetPaused(hidden != 0);
+  if (hidden) {
+    emscripten_pause_main_loop();
+  } else {
+    emscripten_resume_main_loop();
+  }
+}
+
+}  // extern "C"
+
+int main() { return 0; }

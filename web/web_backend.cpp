@@ -1,0 +1,38 @@
+#include "web/web_backend.h"
+
+#include <SDL.h>
+
+namespace invitro {
+
+constexpr std::int64_t TestFramesPerSecond = 60;
+
+WebBackend::WebBackend(std::optional<std::uint64_t> testSeed)
+    : SdlBackend(Pacing::Host), testSeed_(testSeed) {}
+
+void WebBackend::BeginFrame() { ++frames_; }
+
+void WebBackend::SetHidden(bool hidden) {
+  if (hidden == hidden_) return;
+  hidden_ = hidden;
+  const std::uint64_t now = SDL_GetTicks64();
+  if (hidden) {
+    hiddenSince_ = now;
+  } else {
+    hiddenTotal_ += now - hiddenSince_;
+  }
+}
+
+std::uint32_t WebBackend::Milliseconds() {
+  if (testSeed_) {
+    const std::int64_t frames = frames_ < 0 ? 0 : frames_;
+    return static_cast<std::uint32_t>(frames * 1000 / TestFramesPerSecond);
+  }
+  const std::uint64_t now = hidden_ ? hiddenSince_ : SDL_GetTicks64();
+  return static_cast<std::uint32_t>(now - hiddenTotal_);
+}
+
+std::uint64_t WebBackend::RandomSeed() {
+  return testSeed_ ? *testSeed_ : SdlBackend::RandomSeed();
+}
+
+}  // namespace invitro

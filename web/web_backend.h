@@ -1,0 +1,37 @@
+// The browser tab: SDL's window is the page's canvas, and the browser's
+// frame loop, which calls once per display frame, paces the presents.  The
+// clock leaves out the time the tab spent hidden, when the show is paused.
+//
+// In the page's test mode the clock follows the display frames instead, 60
+// to the second as the capture tool counts them, and the random seed is the
+// one given, so that a frame equals the capture tool's frame of that number.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "platform/sdl_backend.h"
+
+namespace invitro {
+
+class WebBackend : public SdlBackend {
+ public:
+  // testSeed: the test mode with that seed; none for the real show.
+  explicit WebBackend(std::optional<std::uint64_t> testSeed);
+
+  // Called at the start of every browser frame, before the show's step.
+  void BeginFrame();
+  void SetHidden(bool hidden);
+
+  std::uint32_t Milliseconds() override;
+  std::uint64_t RandomSeed() override;
+
+ private:
+  std::optional<std::uint64_t> testSeed_;
+  std::int64_t frames_ = -1;  // browser frames begun before the current one
+  bool hidden_ = false;
+  std::uint64_t hiddenSince_ = 0;
+  std::uint64_t hiddenTotal_ = 0;
+};
+
+}  // namespace invitro
