@@ -64,15 +64,6 @@ inline Colour Blend(Colour sprite, Colour back, std::uint32_t a) {
   return rb | (g << 8);
 }
 
-// Integer floor division for a positive divisor.
-inline std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {
-  std::int64_t q = a / b;
-  if ((a % b != 0) && (a < 0)) {
-    --q;
-  }
-  return q;
-}
-
 __extension__ typedef __int128 Wide;
 
 // How far a line has moved along its shorter axis after i steps along the
