@@ -181,10 +181,31 @@ int PlatformLayer::RandomUpTo(int maximum) {
   return RandomInRange(std::max(0, maximum), std::min(0, maximum));
 }
 
+namespace {
+// Twice the width of the random engine's numbers (GCC and Clang have it).
+__extension__ typedef unsigned __int128 Wide;
+}  // namespace
+
 int PlatformLayer::RandomInRange(int maximum, int minimum) {
   if (maximum < minimum) std::swap(maximum, minimum);
-  std::uniform_int_distribution<int> pick(minimum, maximum);
-  return pick(random_);
+  // The standard distributions differ from one C++ library to the next; the
+  // same seed must give the same numbers on every build (the browser build
+  // and the capture tool compare frames), so the mapping is done here.
+  // Multiply and shift, drawing again in the rare case that would make some
+  // values likelier (Lemire's nearly divisionless method).
+  const std::uint64_t count =
+      static_cast<std::uint64_t>(static_cast<std::int64_t>(maximum) - minimum) + 1;
+  Wide product = static_cast<Wide>(random_()) * count;
+  auto low = static_cast<std::uint64_t>(product);
+  if (low < count) {
+    const std::uint64_t threshold = (0 - count) % count;
+    while (low < threshold) {
+      product = static_cast<Wide>(random_()) * count;
+      low = static_cast<std::uint64_t>(product);
+    }
+  }
+  return static_cast<int>(static_cast<std::int64_t>(minimum) +
+                          static_cast<std::int64_t>(product >> 64));
 }
 
 void PlatformLayer::ShowErrorBox(const char* title, const char* text) {
