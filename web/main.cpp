@@ -75,6 +75,13 @@ EMSCRIPTEN_KEEPALIVE int invitro_web_playing_slot() {
   return -1;
 }
 
+// Where the sound output stands in the playing song's ring, -1 for none:
+// it moves on while the music is heard.
+EMSCRIPTEN_KEEPALIVE int invitro_web_play_cursor() {
+  const int slot = invitro_web_playing_slot();
+  return slot < 0 ? -1 : invitro::show->platform.songs().PlayCursor(slot);
+}
+
 // A hidden tab pauses the show, its clock and its music.
 EMSCRIPTEN_KEEPALIVE void invitro_web_set_hidden(int hidden) {
   if (!invitro::show) return;

@@ -163,7 +163,7 @@ describe('the web build in Chromium', () => {
     });
   }
 
-  it('plays from the click to Escape with music and keys, then plays again', async () => {
+  it('plays from the click to Escape with music and keys, pauses while hidden, then plays again', async () => {
     const { context, page, errors } = await openPage();
     await clickToStart(page);
     // The splash shows: its picture fades in on the black screen.
@@ -185,6 +185,25 @@ describe('the web build in Chromium', () => {
     await page.keyboard.down('KeyZ');
     await page.waitForFunction(() => window.invitro.playingSlot() === 1, { timeout: Patience });
     await page.keyboard.up('KeyZ');
+
+    // A hidden tab holds the show and its music still, and they go on when
+    // it shows again.
+    const other = await context.newPage();
+    await other.bringToFront();
+    await page.waitForFunction(() => document.hidden, { timeout: Patience });
+    const held = await page.evaluate(() => [window.invitro.shownFrames(), window.invitro.playCursor()]);
+    // Time goes by: the front tab draws a second's worth of frames.
+    await other.evaluate(() => new Promise((done) => {
+      let drawn = 0;
+      (function next() { if (++drawn >= 60) done(); else requestAnimationFrame(next); })();
+    }));
+    assert.deepEqual(
+      await page.evaluate(() => [window.invitro.shownFrames(), window.invitro.playCursor()]), held);
+    await page.bringToFront();
+    await page.waitForFunction((frame, cursor) =>
+      window.invitro.shownFrames() > frame && window.invitro.playCursor() !== cursor,
+    { timeout: Patience }, ...held);
+    await other.close();
 
     // Escape ends the show and offers to play again.
     await page.keyboard.down('Escape');
