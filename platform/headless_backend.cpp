@@ -42,9 +42,15 @@ void HeadlessBackend::CloseAfterFrame(int frame) {
   }
 }
 
+void HeadlessBackend::LoseDisplay(int frame, int failedRebuilds, int closeAfter) {
+  lossFrame_ = frame;
+  rebuildsToFail_ = failedRebuilds;
+  closeAfterRebuilds_ = closeAfter;
+}
+
 std::int64_t HeadlessBackend::ElapsedMilliseconds() const {
   const std::int64_t rate = frameRate_ > 0 ? frameRate_ : 60;
-  return static_cast<std::int64_t>(presented_) * 1000 / rate + pausedMs_ + extraMs_;
+  return static_cast<std::int64_t>(presented_) * 1000 / rate + pausedMs_ + extraMs_ + lostMs_;
 }
 
 bool HeadlessBackend::InitVideo() {
@@ -71,9 +77,38 @@ bool HeadlessBackend::OpenScreen(int width, int height) {
   return screenOpen_;
 }
 
+bool HeadlessBackend::RebuildScreen() {
+  if (rebuildsToFail_ > 0) {
+    --rebuildsToFail_;
+    ++failedRebuilds_;
+    return false;
+  }
+  displayLost_ = false;
+  return true;
+}
+
+int HeadlessBackend::ReadWindowMessage() {
+  if (closeAfterRebuilds_ >= 0 && failedRebuilds_ >= closeAfterRebuilds_) {
+    closeAfterRebuilds_ = -1;
+    return WindowCloseEvent;
+  }
+  if (events_.empty()) {
+    return NoWindowEvent;
+  }
+  const int code = events_.front();
+  events_.pop_front();
+  return code;
+}
+
+void HeadlessBackend::Sleep(int milliseconds) { lostMs_ += milliseconds; }
+
 void HeadlessBackend::Present(std::span<const Colour> backBuffer) {
   ++presented_;
-  if (screenOpen_) {
+  if (presented_ == lossFrame_) {
+    displayLost_ = true;
+  }
+  const bool shown = !displayLost_ || displayLoss_.WaitForScreen(*this);
+  if (screenOpen_ && shown) {
     lastFrame_.assign(backBuffer.begin(), backBuffer.end());
     if (keepFrames_) {
       frames_.push_back(lastFrame_);
@@ -89,6 +124,9 @@ void HeadlessBackend::Present(std::span<const Colour> backBuffer) {
 }
 
 int HeadlessBackend::NextWindowEvent(std::span<const Colour> backBuffer) {
+  if (displayLoss_.TakeCloseRequest()) {
+    return WindowCloseEvent;
+  }
   if (events_.empty()) {
     return NoWindowEvent;
   }

@@ -11,10 +11,11 @@
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/display_loss.h"
 
 namespace invitro {
 
-class HeadlessBackend : public Backend {
+class HeadlessBackend : public Backend, private DisplayLoss::Machine {
  public:
   struct MessageBox {
     std::string title;
@@ -50,18 +51,26 @@ class HeadlessBackend : public Backend {
   void SetFrameRate(int framesPerSecond) { frameRate_ = framesPerSecond; }
   void AdvanceClock(std::int64_t milliseconds) { extraMs_ += milliseconds; }
   void SetFrameSink(FrameSink sink) { sink_ = std::move(sink); }
+  // The display goes away as presented frame `frame` is shown, and that
+  // present waits (display_loss.h) until a rebuild succeeds after
+  // `failedRebuilds` failed ones.  A close request arrives during the wait
+  // after `closeAfter` failed rebuilds (never when negative).  Each pause
+  // between attempts moves the clock on.
+  void LoseDisplay(int frame, int failedRebuilds, int closeAfter = -1);
   void KeepFrames(bool keep) { keepFrames_ = keep; }
 
   // --- What the tests read ---
   // Every Present counts (and moves the clock on), as a paced present would;
   // its pixels are recorded and handed to the sink only while the screen is
-  // open, since otherwise nothing is there to show them.
+  // open and the display there, since otherwise nothing is there to show them.
   int PresentedFrames() const { return presented_; }
   // Back buffers shown again for repaint requests; they are not frames.
   int Repaints() const { return repaints_; }
   const std::vector<std::vector<Colour>>& Frames() const { return frames_; }
   const std::vector<Colour>& LastFrame() const { return lastFrame_; }
   const std::vector<MessageBox>& MessageBoxes() const { return boxes_; }
+  int FailedRebuilds() const { return failedRebuilds_; }
+  std::int64_t LostMilliseconds() const { return lostMs_; }
   std::int64_t ElapsedMilliseconds() const;
   std::int64_t PausedMilliseconds() const { return pausedMs_; }
   // Names of the backend calls in the order they happened ("InitVideo",
@@ -100,6 +109,10 @@ class HeadlessBackend : public Backend {
     int first;
     int last;
   };
+  bool RebuildScreen() override;
+  int ReadWindowMessage() override;
+  void Sleep(int milliseconds) override;
+
   std::uint64_t seed_;
   bool failVideo_ = false, failKeyboard_ = false, failWindow_ = false, failScreen_ = false;
   bool focused_ = true;
@@ -114,6 +127,13 @@ class HeadlessBackend : public Backend {
   std::int64_t extraMs_ = 0;
   std::int64_t pausedMs_ = 0;
   int presented_ = 0;
+  DisplayLoss displayLoss_;
+  bool displayLost_ = false;
+  int lossFrame_ = -1;
+  int rebuildsToFail_ = 0;
+  int closeAfterRebuilds_ = -1;
+  int failedRebuilds_ = 0;
+  std::int64_t lostMs_ = 0;
   int repaints_ = 0;
   bool keepFrames_ = false;
   std::vector<std::vector<Colour>> frames_;

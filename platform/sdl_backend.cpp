@@ -221,7 +221,7 @@ void SdlBackend::RecoverLostScreen() {
       texturesLost_ = false;
       ++rendererRebuilds_;
     } else {
-      DestroyScreenObjects();  // tried again at the next present
+      DestroyScreenObjects();  // tried again while the present waits
     }
   } else if (texturesLost_ && renderer_ != nullptr) {
     if (texture_ != nullptr) {
@@ -234,17 +234,30 @@ void SdlBackend::RecoverLostScreen() {
 
 void SdlBackend::Present(std::span<const Colour> backBuffer) { Show(backBuffer, true); }
 
+bool SdlBackend::RebuildScreen() {
+  RecoverLostScreen();
+  return !deviceLost_ && !texturesLost_ && renderer_ != nullptr && texture_ != nullptr;
+}
+
+int SdlBackend::ReadWindowMessage() {
+  SDL_Event event;
+  return SDL_PollEvent(&event) == 0 ? NoWindowEvent : Classify(event);
+}
+
+void SdlBackend::Sleep(int milliseconds) { SDL_Delay(static_cast<Uint32>(milliseconds)); }
+
 void SdlBackend::Show(std::span<const Colour> backBuffer, bool paced) {
   paced = paced && !hostPaced_;
-  if (deviceLost_ || texturesLost_) {
-    RecoverLostScreen();
+  if (screenWidth_ <= 0) {
+    return;  // no screen open
   }
-  if (renderer_ == nullptr || texture_ == nullptr) {
-    // Nothing to show on, but the frame still takes its time.
-    if (paced && screenWidth_ > 0) {
-      WaitForNextFrame();
-    }
-    return;
+  if (renderer_ == nullptr) {
+    deviceLost_ = true;
+  } else if (texture_ == nullptr) {
+    texturesLost_ = true;
+  }
+  if ((deviceLost_ || texturesLost_) && !displayLoss_.WaitForScreen(*this)) {
+    return;  // closed while the display was gone
   }
   const auto pixels = static_cast<std::size_t>(screenWidth_) * static_cast<std::size_t>(screenHeight_);
   if (backBuffer.size() >= pixels) {
@@ -307,10 +320,21 @@ int SdlBackend::NextWindowEvent(std::span<const Colour> backBuffer) {
   if (!videoUp_) {
     return NoWindowEvent;
   }
+  if (displayLoss_.TakeCloseRequest()) {
+    return WindowCloseEvent;
+  }
   SDL_Event event;
   if (SDL_PollEvent(&event) == 0) {
     return NoWindowEvent;
   }
+  const int code = Classify(event);
+  if (code == WindowRepaintEvent) {
+    Show(backBuffer, false);
+  }
+  return code;
+}
+
+int SdlBackend::Classify(const SDL_Event& event) {
   switch (event.type) {
     case SDL_QUIT:
       return WindowCloseEvent;
@@ -332,7 +356,6 @@ int SdlBackend::NextWindowEvent(std::span<const Colour> backBuffer) {
         case SDL_WINDOWEVENT_SHOWN:
         case SDL_WINDOWEVENT_RESIZED:
         case SDL_WINDOWEVENT_SIZE_CHANGED:
-          Show(backBuffer, false);
           return WindowRepaintEvent;
         default:
           return WindowOtherEvent;

@@ -8,14 +8,16 @@
 #include <span>
 
 #include "platform/backend.h"
+#include "platform/display_loss.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Texture;
+union SDL_Event;
 
 namespace invitro {
 
-class SdlBackend : public Backend {
+class SdlBackend : public Backend, private DisplayLoss::Machine {
  public:
   // Who holds the presents to the display's rate: this backend (a desktop
   // window), or the host that calls once per display frame (the browser's
@@ -57,6 +59,12 @@ class SdlBackend : public Backend {
   bool CreateTexture();
   void DestroyScreenObjects();
   void RecoverLostScreen();
+  // The message's code; notes a lost screen.  Repaints are the caller's.
+  int Classify(const SDL_Event& event);
+  // The wait for a lost screen (display_loss.h).
+  bool RebuildScreen() override;
+  int ReadWindowMessage() override;
+  void Sleep(int milliseconds) override;
   // Shows the back buffer; `paced` holds it to the frame rate.
   void Show(std::span<const Colour> backBuffer, bool paced);
   void WaitForNextFrame();
@@ -75,6 +83,7 @@ class SdlBackend : public Backend {
   bool texturesLost_ = false;
   bool deviceLost_ = false;
   int rendererRebuilds_ = 0;
+  DisplayLoss displayLoss_;
   Clock::time_point nextDeadline_{};
   // The first presents with the display's own wait are timed to see whether
   // it really waits for the vertical blank.
