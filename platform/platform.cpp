@@ -64,6 +64,7 @@ void PlatformLayer::FillScreen(Colour colour) {
 int PlatformLayer::PresentScreen() {
   if (!screenOpen_ || raster_.BlockOpen()) return 0;
   backend_.Present(raster_.BackBuffer());
+  songs_.KeepOutput(backend_.Milliseconds());  // a lost sound output is tried again here
   return 1;
 }
 

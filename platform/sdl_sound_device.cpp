@@ -34,15 +34,16 @@ bool SdlSoundDevice::Open(Source source, void* context) {
 void SdlSoundDevice::Callback(void* self, std::uint8_t* stream, int length) {
   auto* device = static_cast<SdlSoundDevice*>(self);
   const int frames = length / static_cast<int>(SoundChannels * sizeof(std::int16_t));
+  std::lock_guard lock(device->mutex_);
   device->source_(device->context_, reinterpret_cast<std::int16_t*>(stream), frames);
 }
 
-void SdlSoundDevice::Lock() {
-  if (device_ != 0) SDL_LockAudioDevice(device_);
-}
+void SdlSoundDevice::Lock() { mutex_.lock(); }
 
-void SdlSoundDevice::Unlock() {
-  if (device_ != 0) SDL_UnlockAudioDevice(device_);
+void SdlSoundDevice::Unlock() { mutex_.unlock(); }
+
+bool SdlSoundDevice::Removed() const {
+  return device_ != 0 && SDL_GetAudioDeviceStatus(device_) == SDL_AUDIO_STOPPED;
 }
 
 void SdlSoundDevice::SetPaused(bool paused) {

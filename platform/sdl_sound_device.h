@@ -1,9 +1,13 @@
 // The real sound output through SDL2's audio device: 44100 Hz, signed
 // 16-bit, stereo, pulled by SDL's callback thread.  SDL keeps it playing
-// while the window is in the background.
+// while the window is in the background.  A device that SDL finds
+// disconnected reads as stopped: that is a removal.  Its own lock, not
+// SDL's, guards the source, so a renderer may lock while the device is
+// closed and opened again.
 #pragma once
 
 #include <cstdint>
+#include <mutex>
 
 #include "platform/sound_device.h"
 
@@ -20,6 +24,7 @@ class SdlSoundDevice : public SoundDevice {
   void Lock() override;
   void Unlock() override;
   void Close() override;
+  bool Removed() const override;
   // Holds the output still (silence, the callback not called) or lets it
   // play on: a browser tab pauses its music while it is hidden.
   void SetPaused(bool paused);
@@ -29,6 +34,7 @@ class SdlSoundDevice : public SoundDevice {
   Source source_ = nullptr;
   void* context_ = nullptr;
   std::uint32_t device_ = 0;
+  std::mutex mutex_;
 };
 
 }  // namespace invitro

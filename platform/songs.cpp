@@ -119,6 +119,8 @@ struct SongSlots::State {
   explicit State(SoundDevice& d) : device(d) {}
   SoundDevice& device;
   bool open = false;
+  bool lost = false;                // the output went away and is closed
+  std::uint32_t lastAttempt = 0;  // when it was lost or last tried again
   bool synchronous = false;
   mutable std::mutex table;  // slot lookups; renderers never take it
   // Grown under the table lock and the device lock, so the source may walk
@@ -215,6 +217,23 @@ bool SongSlots::OpenOutput() {
   state_->open = state_->device.Open(&State::Pull, state_.get());
   return state_->open;
 }
+
+void SongSlots::KeepOutput(std::uint32_t milliseconds) {
+  State& s = *state_;
+  if (!s.open) return;
+  if (!s.lost) {
+    if (!s.device.Removed()) return;
+    s.device.Close();
+    s.lost = true;
+    s.lastAttempt = milliseconds;
+    return;
+  }
+  if (milliseconds - s.lastAttempt < ReopenMilliseconds) return;
+  s.lastAttempt = milliseconds;
+  s.lost = !s.device.Open(&State::Pull, &s);
+}
+
+bool SongSlots::OutputLost() const { return state_->lost; }
 
 int SongSlots::LoadModuleFromMemory(int index, std::span<const std::uint8_t> module) {
   if (index < 0) return 0;
@@ -322,6 +341,7 @@ void SongSlots::Close() {
   if (s.open) {
     s.device.Close();
     s.open = false;
+    s.lost = false;
   }
   std::lock_guard lock(s.table);
   std::lock_guard player(PlayerMutex());

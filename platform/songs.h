@@ -32,6 +32,17 @@ class SongSlots {
 
   // Opens the sound device; false when it cannot be opened.
   bool OpenOutput();
+  // Looks after an opened output that went away: it is closed, and once a
+  // second after that the default output is opened again, until that
+  // works.  The slots carry on meanwhile (songs switch, stop, start), and
+  // the output plays on from the play cursors.  `milliseconds` is the
+  // program's clock, compared by difference so that its wrap does no harm.
+  // The platform layer calls this with every present.
+  void KeepOutput(std::uint32_t milliseconds);
+  // True from a removal until the output is open again.
+  bool OutputLost() const;
+  // Between two attempts to open the output again.
+  static constexpr std::uint32_t ReopenMilliseconds = 1000;
   // The four music operations of the program.  Each returns non-zero on
   // success, 0 when the slot is empty or out of range.
   int LoadModuleFromMemory(int slot, std::span<const std::uint8_t> module);

@@ -21,6 +21,10 @@ class SoundDevice {
   virtual void Lock() = 0;
   virtual void Unlock() = 0;
   virtual void Close() = 0;
+  // True once the opened output has gone away (a headset unplugged, the
+  // sound server stopped): it pulls nothing more until it is closed and
+  // opened again.
+  virtual bool Removed() const = 0;
 };
 
 }  // namespace invitro

@@ -2,6 +2,7 @@
 // cursor by a number of sample frames and collects what was played.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <mutex>
 #include <vector>
@@ -24,19 +25,27 @@ class VirtualSoundDevice : public SoundDevice {
   void Lock() override;
   void Unlock() override;
   void Close() override;
+  bool Removed() const override { return removed_.load(); }
   bool IsOpen() const { return open_; }
+  // The output goes away: nothing more is pulled until Close and Open.
+  void Remove();
+  // Calls of Open, failed ones included.
+  int OpenAttempts() const { return openAttempts_; }
 
   void SetStepHook(StepHook hook, void* context);
 
   // Plays `frames` sample frames: pulls them from the source, in steps of at
   // most MaxStepFrames with the step hook before each, and appends them
-  // (interleaved stereo) to Played().  Nothing happens while closed.
+  // (interleaved stereo) to Played().  Nothing happens while closed or
+  // removed.
   void Advance(int frames);
   const std::vector<std::int16_t>& Played() const { return played_; }
   void ClearPlayed() { played_.clear(); }
 
  private:
   bool failOpen_ = false;
+  int openAttempts_ = 0;
+  std::atomic<bool> removed_{false};
   bool open_ = false;
   Source source_ = nullptr;
   void* context_ = nullptr;
