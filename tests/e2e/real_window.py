@@ -1,0 +1,156 @@
+"""The real intro under Xvfb, seen as a viewer sees it: the X server, the
+intro's window, its pixels on screen, keys held until the program ends, and
+a polite close.  Shared by the end-to-end test and scripts/real-window-soak.
+
+Every wait is for something on screen or in the process, within a generous
+limit, never a fixed time: on a loaded machine the intro runs slower than
+60 frames per second."""
+import os
+import re
+import subprocess
+import time
+
+from Xlib import X, display, protocol
+
+SCREEN_W, SCREEN_H = 1024, 768
+# Generous limits; a wait that fails does so only after its limit.
+WINDOW_LIMIT = 60   # seconds until the window shows
+PICTURE_LIMIT = 120  # until a picture waited for is on screen
+EXIT_LIMIT = 60     # until the program ends once asked to
+
+BAND_COLOUR = (0, 51, 100)
+
+
+def run(*args, env):
+    try:
+        return subprocess.run(args, env=env, capture_output=True, text=True, timeout=30)
+    except subprocess.TimeoutExpired:
+        return subprocess.CompletedProcess(args, None, "", "")
+
+
+def start_xvfb():
+    """A fresh Xvfb on a free display: (process, ":N")."""
+    for n in range(91, 160):
+        if os.path.exists(f"/tmp/.X{n}-lock") or os.path.exists(f"/tmp/.X11-unix/X{n}"):
+            continue
+        proc = subprocess.Popen(["Xvfb", f":{n}", "-screen", "0", f"{SCREEN_W}x{SCREEN_H}x24",
+                                 "-noreset", "-nolisten", "tcp"],
+                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        for _ in range(200):
+            if os.path.exists(f"/tmp/.X11-unix/X{n}"):
+                return proc, f":{n}"
+            if proc.poll() is not None:
+                break
+            time.sleep(0.05)
+        proc.kill()
+        proc.wait()
+    raise RuntimeError("no Xvfb display could be started")
+
+
+def wait_for(predicate, timeout):
+    """The predicate's first true value, polled until the limit; else None."""
+    end = time.monotonic() + timeout
+    while time.monotonic() < end:
+        value = predicate()
+        if value:
+            return value
+        time.sleep(0.05)
+    return None
+
+
+def intro_window(env, pid):
+    out = run("xdotool", "search", "--pid", str(pid), env=env).stdout.split()
+    for wid in out:
+        info = run("xwininfo", "-id", wid, env=env).stdout
+        if "IsViewable" in info and re.search(r"Width: 640\b", info):
+            return wid
+    return None
+
+
+def geometry(env, wid):
+    info = run("xwininfo", "-id", wid, env=env).stdout
+    get = lambda key: int(re.search(key + r":\s+(-?\d+)", info).group(1))
+    return get("Absolute upper-left X"), get("Absolute upper-left Y"), get("Width"), get("Height")
+
+
+def screen_bytes(env, x, y, w, h):
+    """The screen's pixels in the box: 32 bits a pixel, blue first, on a
+    24-bit Xvfb screen."""
+    d = display.Display(env["DISPLAY"])
+    try:
+        return d.screen().root.get_image(x, y, w, h, X.ZPixmap, 0xFFFFFFFF).data
+    finally:
+        d.close()
+
+
+def screen_pixels(env, x, y, w, h):
+    """The screen's pixels in the box, as a list of (r, g, b)."""
+    data = screen_bytes(env, x, y, w, h)
+    return list(zip(data[2::4], data[1::4], data[0::4]))
+
+
+def mean_colour(env, x, y, w, h):
+    pixels = screen_pixels(env, x, y, w, h)
+    return tuple(sum(p[i] for p in pixels) // len(pixels) for i in range(3))
+
+
+def splash_on_screen(env, x, y):
+    r, g, b = mean_colour(env, x, y, 640, 480)
+    return (r, g, b) if g > 40 and b > 40 and g > r and b > r else None
+
+
+def main_screen_on_screen(env, x, y):
+    """The bottom band below the scroller (rows 440-479) in the band colour."""
+    band = screen_pixels(env, x, y + 440, 640, 40)
+    return sum(p == BAND_COLOUR for p in band) >= 0.95 * len(band)
+
+
+def screen_moves(env, x, y, changes, timeout):
+    """Waits until the intro's screen has shown `changes` new pictures (the
+    show moves on every frame); False when it stood still until the limit."""
+    last = screen_bytes(env, x, y, 640, 480)
+    seen = 0
+    end = time.monotonic() + timeout
+    while time.monotonic() < end:
+        now = screen_bytes(env, x, y, 640, 480)
+        if now != last:
+            seen += 1
+            last = now
+            if seen >= changes:
+                return True
+        time.sleep(0.02)
+    return False
+
+
+def finish(proc, timeout):
+    """The exit status, or None (and the process killed) after the limit."""
+    try:
+        proc.wait(timeout=timeout)
+    except subprocess.TimeoutExpired:
+        proc.kill()
+        proc.wait()
+        return None
+    return proc.returncode
+
+
+def hold_until_exit(env, proc, key):
+    """Holds the key down until the program ends: the intro reads Escape only
+    at the end of a loop frame."""
+    run("xdotool", "keydown", key, env=env)
+    try:
+        return finish(proc, EXIT_LIMIT)
+    finally:
+        run("xdotool", "keyup", key, env=env)
+
+
+def close_politely(env, wid):
+    """WM_DELETE_WINDOW, as a window manager's close button sends it."""
+    d = display.Display(env["DISPLAY"])
+    window = d.create_resource_object("window", int(wid))
+    protocols = d.intern_atom("WM_PROTOCOLS")
+    delete = d.intern_atom("WM_DELETE_WINDOW")
+    event = protocol.event.ClientMessage(window=window, client_type=protocols,
+                                         data=(32, [delete, X.CurrentTime, 0, 0, 0]))
+    window.send_event(event, event_mask=X.NoEventMask)
+    d.flush()
+    d.close()
