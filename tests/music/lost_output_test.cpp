@@ -22,14 +22,7 @@ using testing::DirectRender;
 using testing::SameAfterFirstFrame;
 using testing::Slice;
 using testing::SteppedSlots;
-using testing::TinyMod;
-
-std::vector<std::uint8_t> LoopingSong(int orders) {
-  TinyMod mod;
-  mod.orders = orders;
-  mod.jumps = {{orders - 1, 1}};
-  return mod.Bytes();
-}
+using testing::LoopingSong;
 
 TEST(LostOutputTest, TheOutputIsTriedOnceASecondAndTheSongPlaysOnFromItsCursor) {
   // The clock starts anywhere, just before its 49-day wrap too.

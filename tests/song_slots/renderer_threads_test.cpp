@@ -21,16 +21,9 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using testing::DirectRender;
 using testing::SameAfterFirstFrame;
-using testing::TinyMod;
+using testing::LoopingSong;
 
 constexpr int HalfFrames = SongHalfBytes / SongBytesPerFrame;
-
-std::vector<std::uint8_t> LoopingSong(int orders) {
-  TinyMod mod;
-  mod.orders = orders;
-  mod.jumps = {{orders - 1, 1}};
-  return mod.Bytes();
-}
 
 template <typename Condition>
 bool WaitFor(Condition condition) {

@@ -81,4 +81,12 @@ struct TinyMod {
   }
 };
 
+// A song of `orders` orders whose last jumps back to the second: it never ends.
+inline std::vector<std::uint8_t> LoopingSong(int orders) {
+  TinyMod mod;
+  mod.orders = orders;
+  mod.jumps = {{orders - 1, 1}};
+  return mod.Bytes();
+}
+
 }  // namespace invitro::testing
