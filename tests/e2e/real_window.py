@@ -1,61 +1,25 @@
-"""The real intro under Xvfb, seen as a viewer sees it: the X server, the
-intro's window, its pixels on screen, keys held until the program ends, and
-a polite close.  Shared by the end-to-end test and scripts/real-window-soak.
+"""The real intro under Xvfb, seen as a viewer sees it, on top of x_screen:
+the intro's window, its pixels on screen read through Xlib, keys held until
+the program ends, and a polite close.  For scripts/real-window-soak and
+scripts/sound-server-restart, and the end-to-end test when it waits for the
+screen.
 
 Every wait is for something on screen or in the process, within a generous
 limit, never a fixed time: on a loaded machine the intro runs slower than
 60 frames per second."""
-import os
 import re
-import subprocess
 import time
 
 from Xlib import X, display, protocol
 
-SCREEN_W, SCREEN_H = 1024, 768
+from x_screen import finish, run, start_xvfb, wait_for  # noqa: F401 (shared with the scripts)
+
 # Generous limits; a wait that fails does so only after its limit.
 WINDOW_LIMIT = 60   # seconds until the window shows
 PICTURE_LIMIT = 120  # until a picture waited for is on screen
 EXIT_LIMIT = 60     # until the program ends once asked to
 
 BAND_COLOUR = (0, 51, 100)
-
-
-def run(*args, env):
-    try:
-        return subprocess.run(args, env=env, capture_output=True, text=True, timeout=30)
-    except subprocess.TimeoutExpired:
-        return subprocess.CompletedProcess(args, None, "", "")
-
-
-def start_xvfb():
-    """A fresh Xvfb on a free display: (process, ":N")."""
-    for n in range(91, 160):
-        if os.path.exists(f"/tmp/.X{n}-lock") or os.path.exists(f"/tmp/.X11-unix/X{n}"):
-            continue
-        proc = subprocess.Popen(["Xvfb", f":{n}", "-screen", "0", f"{SCREEN_W}x{SCREEN_H}x24",
-                                 "-noreset", "-nolisten", "tcp"],
-                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        for _ in range(200):
-            if os.path.exists(f"/tmp/.X11-unix/X{n}"):
-                return proc, f":{n}"
-            if proc.poll() is not None:
-                break
-            time.sleep(0.05)
-        proc.kill()
-        proc.wait()
-    raise RuntimeError("no Xvfb display could be started")
-
-
-def wait_for(predicate, timeout):
-    """The predicate's first true value, polled until the limit; else None."""
-    end = time.monotonic() + timeout
-    while time.monotonic() < end:
-        value = predicate()
-        if value:
-            return value
-        time.sleep(0.05)
-    return None
 
 
 def intro_window(env, pid):
@@ -89,16 +53,6 @@ def screen_pixels(env, x, y, w, h):
     return list(zip(data[2::4], data[1::4], data[0::4]))
 
 
-def mean_colour(env, x, y, w, h):
-    pixels = screen_pixels(env, x, y, w, h)
-    return tuple(sum(p[i] for p in pixels) // len(pixels) for i in range(3))
-
-
-def splash_on_screen(env, x, y):
-    r, g, b = mean_colour(env, x, y, 640, 480)
-    return (r, g, b) if g > 40 and b > 40 and g > r and b > r else None
-
-
 def main_screen_on_screen(env, x, y):
     """The bottom band below the scroller (rows 440-479) in the band colour."""
     band = screen_pixels(env, x, y + 440, 640, 40)
@@ -120,17 +74,6 @@ def screen_moves(env, x, y, changes, timeout):
                 return True
         time.sleep(0.02)
     return False
-
-
-def finish(proc, timeout):
-    """The exit status, or None (and the process killed) after the limit."""
-    try:
-        proc.wait(timeout=timeout)
-    except subprocess.TimeoutExpired:
-        proc.kill()
-        proc.wait()
-        return None
-    return proc.returncode
 
 
 def hold_until_exit(env, proc, key):
