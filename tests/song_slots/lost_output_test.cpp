@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "music/hidden_song_keys.h"
-#include "music/song_testing.h"
-#include "music/tiny_mod.h"
 #include "support/headless_platform.h"
+#include "support/song_testing.h"
+#include "support/tiny_mod.h"
 
 namespace invitro {
 namespace {
