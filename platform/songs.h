@@ -77,7 +77,8 @@ class SongSlots {
   bool CopyRing(int slot, std::span<std::int16_t> out) const;
 
   // The stack the renderer threads ask for, and the size that the last
-  // renderer found in force (read with pthread_getattr_np); 0 before any.
+  // renderer found in force (as the system reports it: pthread_getattr_np,
+  // or on Windows the reserved range); 0 before any.
   static std::size_t RendererStackBytes();
   static std::size_t LastRendererStackInForce();
 

@@ -25,6 +25,19 @@ namespace {
 using testing::DirectRender;
 using testing::TinyMod;
 
+// Sets an environment variable SDL reads, or with nullptr removes it.
+void SetVariable(const char* name, const char* value) {
+#ifdef _WIN32
+  _putenv_s(name, value != nullptr ? value : "");  // "" removes it there
+#else
+  if (value != nullptr) {
+    setenv(name, value, 1);
+  } else {
+    unsetenv(name);
+  }
+#endif
+}
+
 std::string TempPath(const char* name) {
   return (std::filesystem::temp_directory_path() / (std::string(name) + "-" + std::to_string(getpid()) + ".raw"))
       .string();
@@ -59,17 +72,17 @@ struct Counter {
 };
 
 TEST(SdlSoundDeviceTest, AnUnusableDriverMeansTheOutputCannotOpen) {
-  setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+  SetVariable("SDL_AUDIODRIVER", "no-such-driver");
   SdlSoundDevice device;
   SongSlots slots(device);
   EXPECT_FALSE(slots.OpenOutput());
-  unsetenv("SDL_AUDIODRIVER");
+  SetVariable("SDL_AUDIODRIVER", nullptr);
 }
 
 TEST(SdlSoundDeviceTest, TheDiskDriverGetsExactlyWhatTheSourceProduced) {
   const std::string path = TempPath("invitro-sound");
-  setenv("SDL_AUDIODRIVER", "disk", 1);
-  setenv("SDL_DISKAUDIOFILE", path.c_str(), 1);
+  SetVariable("SDL_AUDIODRIVER", "disk");
+  SetVariable("SDL_DISKAUDIOFILE", path.c_str());
   Counter counter;
   {
     SdlSoundDevice device;
@@ -85,8 +98,8 @@ TEST(SdlSoundDeviceTest, TheDiskDriverGetsExactlyWhatTheSourceProduced) {
     device.Unlock();
     device.Close();
   }
-  unsetenv("SDL_AUDIODRIVER");
-  unsetenv("SDL_DISKAUDIOFILE");
+  SetVariable("SDL_AUDIODRIVER", nullptr);
+  SetVariable("SDL_DISKAUDIOFILE", nullptr);
   const auto samples = ReadSamples(path);
   std::remove(path.c_str());
   ASSERT_GE(counter.calls.load(), 4);
@@ -117,8 +130,8 @@ TEST(SdlSoundDeviceTest, ASongPlaysThroughTheRealDeviceAndItsRenderer) {
   const auto bytes = mod.Bytes();
   const auto expected = DirectRender(bytes, 3 * 44100);
   const std::string path = TempPath("invitro-song");
-  setenv("SDL_AUDIODRIVER", "disk", 1);
-  setenv("SDL_DISKAUDIOFILE", path.c_str(), 1);
+  SetVariable("SDL_AUDIODRIVER", "disk");
+  SetVariable("SDL_DISKAUDIOFILE", path.c_str());
   {
     SdlSoundDevice device;
     SongSlots slots(device);
@@ -130,8 +143,8 @@ TEST(SdlSoundDeviceTest, ASongPlaysThroughTheRealDeviceAndItsRenderer) {
     EXPECT_GE(slots.RefillCount(0), 2);
     slots.Close();
   }
-  unsetenv("SDL_AUDIODRIVER");
-  unsetenv("SDL_DISKAUDIOFILE");
+  SetVariable("SDL_AUDIODRIVER", nullptr);
+  SetVariable("SDL_DISKAUDIOFILE", nullptr);
   auto samples = ReadSamples(path);
   std::remove(path.c_str());
   // Silence until PlayModule, then the song from its start, then silence
