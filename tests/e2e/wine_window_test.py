@@ -1,0 +1,115 @@
+#!/usr/bin/env python3
+"""The Windows build as a user gets it: the zip unpacked into an empty folder,
+invitro.exe run by wine on Xvfb with nothing beside it.  The window opens
+centred at 640 x 480, the splash shows, held Escape ends it with status 0;
+with no sound output the "Oops!" box shows and Return dismisses it.
+
+usage: wine_window_test.py ZIP   (WINEPREFIX and WINEDEBUG as the caller set
+them; scripts/test-windows prepares both)."""
+import os
+import re
+import subprocess
+import sys
+import tempfile
+import zipfile
+
+from x_screen import SCREEN_H, SCREEN_W, check, failures, finish, run, splash_shows, start_xvfb, wait_for
+
+
+def viewable_windows(env):
+    """(id, x, y, width, height, name) of every viewable window on the screen."""
+    tree = run("xwininfo", "-root", "-tree", env=env).stdout
+    found = []
+    for m in re.finditer(r"^\s+(0x[0-9a-f]+) (.*?): \(.*?\)\s+(\d+)x(\d+)\+-?\d+\+-?\d+\s+\+(-?\d+)\+(-?\d+)",
+                         tree, re.M):
+        wid, name, w, h, x, y = m.groups()
+        info = run("xwininfo", "-id", wid, env=env).stdout
+        if "IsViewable" in info:
+            found.append((wid, int(x), int(y), int(w), int(h), name))
+    return found
+
+
+def intro_window(env):
+    for window in viewable_windows(env):
+        if window[3:5] == (640, 480):
+            return window
+    return None
+
+
+def box_window(env, title):
+    for window in viewable_windows(env):
+        if f'"{title}"' in window[5]:
+            return window
+    return None
+
+
+def start_intro(folder, env, log):
+    # Never a pipe for wine: its helpers inherit the pipes they are given and
+    # keep them open long after the program ended.
+    exe = os.path.join(folder, "invitro.exe")
+    return subprocess.Popen(["wine", exe], cwd=folder, env=env, stdin=subprocess.DEVNULL,
+                            stdout=log, stderr=log)
+
+
+def scenario_window_splash_and_escape(folder, env, log):
+    proc = start_intro(folder, env, log)
+    window = wait_for(lambda: intro_window(env), 60)
+    check(window is not None, "the intro window appears")
+    if window is None:
+        proc.kill()
+        return
+    wid, x, y, w, h, _ = window
+    check((x, y) == ((SCREEN_W - 640) // 2, (SCREEN_H - 480) // 2),
+          f"the 640 x 480 window is centred (at {x}, {y})")
+    seen = wait_for(lambda: splash_shows(env, x, y), 60)
+    check(seen is not None, f"the splash picture shows on its turquoise ground (mean {seen})")
+    # Held until the intro has ended: it reads the keys once a frame.
+    run("xdotool", "windowfocus", "--sync", wid, env=env)
+    run("xdotool", "keydown", "Escape", env=env)
+    status = finish(proc, 60)
+    run("xdotool", "keyup", "Escape", env=env)
+    check(status == 0, f"Escape ends the intro with status 0 (got {status})")
+
+
+def scenario_no_sound(folder, env, log):
+    env = dict(env, SDL_AUDIODRIVER="no-such-driver")
+    proc = start_intro(folder, env, log)
+    box = wait_for(lambda: box_window(env, "Oops!"), 60)
+    check(box is not None, "without sound the 'Oops!' box appears")
+    check(intro_window(env) is None, "no intro window opens")
+    if box is not None:
+        run("xdotool", "windowfocus", "--sync", box[0], env=env)
+        run("xdotool", "key", "Return", env=env)
+    status = finish(proc, 60)
+    check(status == 0, f"Return dismisses the box and the program ends with status 0 (got {status})")
+
+
+def main():
+    if len(sys.argv) != 2 or sys.argv[1] in ("-h", "--help"):
+        print(__doc__)
+        return 0 if len(sys.argv) == 2 else 2
+    with tempfile.TemporaryDirectory() as folder:
+        with zipfile.ZipFile(sys.argv[1]) as archive:
+            archive.extractall(folder)
+        check(sorted(os.listdir(folder)) == ["PIXELVARV.TXT", "invitro.exe"],
+              f"the zip holds invitro.exe and PIXELVARV.TXT (got {sorted(os.listdir(folder))})")
+        xvfb, name = start_xvfb(161)
+        env = dict(os.environ, DISPLAY=name, SDL_AUDIODRIVER="dummy", WINEDEBUG="-all")
+        env.pop("SDL_VIDEODRIVER", None)
+        log_path = os.path.join(folder, "wine.log")
+        try:
+            with open(log_path, "w") as log:
+                scenario_window_splash_and_escape(folder, env, log)
+                scenario_no_sound(folder, env, log)
+        finally:
+            xvfb.terminate()
+            xvfb.wait()
+        if failures:
+            with open(log_path) as log:
+                sys.stdout.write("wine's output:\n" + log.read())
+    print(f"{len(failures)} failed" if failures else "all wine checks passed")
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
