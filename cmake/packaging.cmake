@@ -27,9 +27,12 @@ function(invitro_tool_programs dir out)
   endforeach()
   set(${out} ${programs} PARENT_SCOPE)
 endfunction()
-invitro_tool_programs(${PROJECT_SOURCE_DIR}/tools INVITRO_TOOL_PROGRAMS)
-install(TARGETS ${INVITRO_TOOL_PROGRAMS} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
-        COMPONENT tools EXCLUDE_FROM_ALL)
+# The tools are built on Linux only (not for Windows).
+if(NOT WIN32)
+  invitro_tool_programs(${PROJECT_SOURCE_DIR}/tools INVITRO_TOOL_PROGRAMS)
+  install(TARGETS ${INVITRO_TOOL_PROGRAMS} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
+          COMPONENT tools EXCLUDE_FROM_ALL)
+endif()
 
 # The release archive holds one folder: the program with the information file
 # beside it, a README for viewers and the licence texts of what is linked in,
