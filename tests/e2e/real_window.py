@@ -32,9 +32,11 @@ def intro_window(env, pid):
 
 
 def geometry(env, wid):
+    """x, y, width, height of the window; None when xwininfo gave no answer."""
     info = run("xwininfo", "-id", wid, env=env).stdout
-    get = lambda key: int(re.search(key + r":\s+(-?\d+)", info).group(1))
-    return get("Absolute upper-left X"), get("Absolute upper-left Y"), get("Width"), get("Height")
+    keys = ("Absolute upper-left X", "Absolute upper-left Y", "Width", "Height")
+    found = [re.search(key + r":\s+(-?\d+)", info) for key in keys]
+    return None if None in found else tuple(int(m.group(1)) for m in found)
 
 
 def screen_bytes(env, x, y, w, h):
