@@ -5,6 +5,19 @@
 // in a loop by the sound device from the slot's play cursor.  PlayModule
 // renders the first half on the caller's thread; the renderer refills the
 // half the cursor has left, one whole half at a time.
+//
+// The units the sound code counts in:
+//   byte          the ring's unit: sizes, offsets and the play cursor
+//                 (SongRingBytes, SongHalfBytes, PlayCursor).
+//   sample        one signed 16-bit value for one channel (std::int16_t),
+//                 the element of every sound buffer; CopyRing counts these.
+//   sample frame  one moment of sound: a sample for each of the two
+//                 channels, interleaved, SongBytesPerFrame = 4 bytes; 44100
+//                 a second.  A sound device pulls, and VirtualSoundDevice
+//                 advances, in sample frames (not to be confused with a
+//                 display frame: one 60 Hz display frame lasts 735).
+//   half ring     SongHalfBytes = 102400 bytes = 25600 sample frames, about
+//                 0.58 s; the renderer refills one whole half at a time.
 #pragma once
 
 #include <cstddef>

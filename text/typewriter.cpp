@@ -49,7 +49,7 @@ int NextWipeKind(int kind) {
 // whole text) has just been finished and the wipe starts this frame.
 bool TypeOneCharacter(Typewriter& t, const InvitationTexts& texts, bool canDraw,
                       PlatformLayer& layer) {
-  const int g = TypeGlyph(texts.PageText[static_cast<std::size_t>(t.TypeIndex - 1)]);
+  const int g = TypeGlyph(texts.PageText[t.TypeIndex - 1]);
   if (canDraw && g >= 0 && g <= LastTypeGlyph) {
     layer.CopyImageRegion(TypewriterFontImage, TypedGlyphImage, TypeGlyphSize * g, 0, TypeGlyphSize,
                           TypeGlyphSize);
@@ -92,7 +92,8 @@ void DrawTypewriter(Typewriter& t, const InvitationTexts& texts, PlatformLayer& 
   const bool canDraw = layer.BeginDrawing(SpriteTarget(TypewriterPaneSprite)) != 0;
 
   bool wipe = t.TypingHeld != 0;
-  // An empty text has nothing to type; it only wipes.
+  // An empty text has nothing to type and so never starts a wipe: the pane
+  // stays as it is and is only drawn.
   if (!wipe && texts.PageTextLength > 0 && t.TypeIndex >= 1 &&
       t.TypeIndex <= static_cast<int>(texts.PageText.size())) {
     wipe = TypeOneCharacter(t, texts, canDraw, layer);

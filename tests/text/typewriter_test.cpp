@@ -28,7 +28,7 @@ struct TypewriterTest : ::testing::Test {
   }
   const Sprite& Canvas() const { return *p.layer.raster().FindSprite(TypewriterPaneSprite); }
   Colour CanvasPixel(int x, int y) const {
-    return Canvas().pixels[static_cast<std::size_t>(y * PaneWidth + x)];
+    return Canvas().pixels[y * PaneWidth + x];
   }
   Colour CellPixel(int column, int row) const {
     return CanvasPixel(TypeCellPitch * column + 5, TypeCellPitch * row + 5);
@@ -154,7 +154,7 @@ TEST_F(TypewriterTest, RowsBelowTheCanvasChangeNothingOnScreen) {
   Frame(texts);
   EXPECT_EQ(t.TypingHeld, 1);
   for (int y = 0; y < PaneHeight; ++y) {
-    const Colour expected = y < 2 ? Black : canvasAt480[static_cast<std::size_t>(y * PaneWidth)];
+    const Colour expected = y < 2 ? Black : canvasAt480[y * PaneWidth];
     ASSERT_EQ(CanvasPixel(0, y), expected) << "row " << y;
   }
 }
@@ -198,6 +198,19 @@ TEST_F(TypewriterTest, EachWipeClearsItsOwnShapeAndEndsWithABlankCanvas) {
     EXPECT_EQ(t.PaneIntensity, 254);
     EXPECT_EQ(Canvas().pixels, std::vector<Colour>(PaneWidth * PaneHeight, Black)) << "kind " << c.kind;
   }
+}
+
+// An empty text types nothing and never starts a wipe: the canvas and the
+// typewriter's state stay as they are, frame after frame.
+TEST_F(TypewriterTest, AnEmptyTextDoesNothingAtAll) {
+  const InvitationTexts texts = CustomTexts("", "");
+  FillCanvas(Marker);
+  for (int k = 0; k < 200; ++k) Frame(texts);
+  EXPECT_EQ(Canvas().pixels, std::vector<Colour>(PaneWidth * PaneHeight, Marker));
+  EXPECT_EQ(t.TypeIndex, 1);
+  EXPECT_EQ(t.TypingHeld, 0);
+  EXPECT_EQ(t.WipeY, 0);
+  EXPECT_EQ(t.PageWipeKind, 1);
 }
 
 TEST_F(TypewriterTest, FadeDimsThePaneToNothingAndComesBack) {
