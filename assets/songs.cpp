@@ -20,7 +20,7 @@ constexpr std::array<ModuleBytes, SongSlotCount> SongModules = {
 
 std::span<const std::uint8_t> SongModule(int slot) {
   if (slot < 0 || slot >= SongSlotCount) return {};
-  return SongModules[static_cast<std::size_t>(slot)]();
+  return SongModules[slot]();
 }
 
 void LoadSongs(PlatformLayer& platform) {

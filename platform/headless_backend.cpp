@@ -18,7 +18,7 @@ void HeadlessBackend::FailDrawing(DrawTarget target, bool fail) {
 
 void HeadlessBackend::HoldKey(int keyCode, bool held) {
   if (keyCode >= 0 && keyCode < KeyCodeCount) {
-    held_[static_cast<std::size_t>(keyCode)] = held;
+    held_[keyCode] = held;
   }
 }
 
@@ -149,7 +149,7 @@ bool HeadlessBackend::ReadKeys(KeySnapshot& keys) {
   const int frame = presented_ + 1;
   for (const HeldRange& range : heldRanges_) {
     if (frame >= range.first && frame <= range.last) {
-      keys[static_cast<std::size_t>(range.keyCode)] = true;
+      keys[range.keyCode] = true;
     }
   }
   return true;

@@ -165,7 +165,7 @@ int PlatformLayer::ReadKeyboard() {
 
 int PlatformLayer::KeyHeld(int keyCode) const {
   if (keyCode < 0 || keyCode >= KeyCodeCount) return 0;
-  return keys_[static_cast<std::size_t>(keyCode)] ? 1 : 0;
+  return keys_[keyCode] ? 1 : 0;
 }
 
 // ---- Time, numbers, messages ----

@@ -24,7 +24,7 @@ int ColumnsNotShowingStripAt(const PlatformLayer& layer, int row, int x) {
   int wrong = 0;
   for (int c = 0; c < ScreenWidth; ++c) {
     const int s = c - x;
-    const Colour expected = (s >= 0 && s < strip.width) ? strip.pixels[static_cast<std::size_t>(s)] : 0;
+    const Colour expected = (s >= 0 && s < strip.width) ? strip.pixels[s] : 0;
     wrong += layer.raster().ScreenPixel(c, row) != expected;
   }
   return wrong;
@@ -39,7 +39,7 @@ TEST(RainbowStrip, HasTheGradientColoursAtTheListedColumns) {
   ASSERT_EQ(strip.height, 1);
 
   for (const auto& c : testing::RainbowStripColumns) {
-    const Colour pixel = strip.pixels[static_cast<std::size_t>(c.column)];
+    const Colour pixel = strip.pixels[c.column];
     EXPECT_EQ(pixel, RgbColour(c.red, c.green, c.blue))
         << "column " << c.column << ": (" << RedOf(pixel) << ", " << GreenOf(pixel) << ", "
         << BlueOf(pixel) << ")";

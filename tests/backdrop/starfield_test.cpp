@@ -191,7 +191,7 @@ TEST(Starfield, StarsStayOnTheirRowsBetweenTheRainbowLines) {
       for (int y = 0; y < ScreenHeight; ++y) {
         const bool inField = y >= 102 && y <= 388;
         for (int x = 0; x < ScreenWidth; ++x) {
-          const Colour pixel = screen[static_cast<std::size_t>(y * ScreenWidth + x)];
+          const Colour pixel = screen[y * ScreenWidth + x];
           if (!inField) {
             ASSERT_EQ(pixel, 0u) << "frame " << frame << " at " << x << "," << y;
           } else if (frame == 300 && pixel != 0) {

@@ -77,7 +77,7 @@ std::vector<bool> HeldPerFrame(OpenMachine& m, int keyCode, int frames) {
   for (int frame = 1; frame <= frames; ++frame) {
     KeySnapshot keys{};
     EXPECT_TRUE(m.backend.ReadKeys(keys));
-    held.push_back(keys[static_cast<std::size_t>(keyCode)]);
+    held.push_back(keys[keyCode]);
     m.PresentFrames(1);
   }
   return held;

@@ -218,7 +218,7 @@ TEST_P(SongRenderTest, PlaysAsTheTableSays) {
       break;
     }
     for (int i = 0; i < bytesRead / 2; ++i) {
-      const int value = std::abs(static_cast<int>(buffer[static_cast<std::size_t>(i)]));
+      const int value = std::abs(static_cast<int>(buffer[i]));
       const std::size_t second = (frames + static_cast<std::size_t>(i / 2)) / tools::IntroSampleRate;
       if (secondPeaks.size() <= second) secondPeaks.resize(second + 1, 0);
       secondPeaks[second] = std::max(secondPeaks[second], value);

@@ -56,7 +56,7 @@ TEST(LoadPictures, ScrollerCellsCoverWhatLiesBeneathWithGroundMatchingTheBand) {
   constexpr int Left = 100, Top = 400;
   for (const int cell : {0, 12, 26, 37, 44}) {
     SCOPED_TRACE(cell);
-    auto source = [&](int x, int y) { return strip->pixels[static_cast<std::size_t>(y * 1500 + cell * 32 + x)]; };
+    auto source = [&](int x, int y) { return strip->pixels[y * 1500 + cell * 32 + x]; };
     // A star beneath the tile, on a pixel where the tile shows its ground.
     int starX = -1, starY = -1;
     for (int i = 0; i < 32 * 25 && starX < 0; ++i) {
@@ -103,7 +103,7 @@ TEST(LoadPictures, LogoLetsTheBackgroundThroughOnlyWhereItIsPureBlack) {
   int through = 0, darkCovering = 0;
   for (int y = 0; y < 99; ++y) {
     for (int x = 0; x < 623; ++x) {
-      const Colour source = logo->pixels[static_cast<std::size_t>(y * 623 + x)];
+      const Colour source = logo->pixels[y * 623 + x];
       const Colour shown = layer.raster().ScreenPixel(x, y);
       if (source == 0) {
         ++through;

@@ -18,7 +18,7 @@ Picture Decode(std::span<const std::uint8_t> bytes) {
   return picture.value_or(Picture{});
 }
 
-Colour At(const Picture& p, int x, int y) { return p.pixels[static_cast<std::size_t>(y * p.width + x)]; }
+Colour At(const Picture& p, int x, int y) { return p.pixels[y * p.width + x]; }
 
 constexpr Colour White = RgbColour(255, 255, 255);
 

@@ -115,14 +115,14 @@ TEST(SongSlotsTest, BackwardJumpsAreFollowedForeverAndTheRestartPositionIsNeverU
       const int order = s.slots.CurrentOrder(0);
       ASSERT_GE(order, 0);
       ASSERT_LT(order, c.orders);
-      ++visits[static_cast<std::size_t>(order)];
+      ++visits[order];
     }
     for (int order = 0; order < c.orders; ++order) {
       SCOPED_TRACE(order);
       if (c.loop.count(order)) {
-        EXPECT_GT(visits[static_cast<std::size_t>(order)], 0);
+        EXPECT_GT(visits[order], 0);
       } else {
-        EXPECT_EQ(visits[static_cast<std::size_t>(order)], 0);
+        EXPECT_EQ(visits[order], 0);
       }
     }
     EXPECT_FALSE(AllSilent(s.Play(HalfFrames)));
@@ -140,7 +140,7 @@ TEST(SongSlotsTest, AnEndedSongFadesOutOverAHundredMillisecondsThenStaysSilentWh
   const auto played = s.Play(end + 20 * HalfFrames);
   int lastSound = -1;
   for (int i = 0; i < static_cast<int>(played.size()); ++i) {
-    if (played[static_cast<std::size_t>(i)] != 0) lastSound = i / 2;
+    if (played[i] != 0) lastSound = i / 2;
   }
   EXPECT_FALSE(AllSilent(Slice(played, end - 4410, 4410)));  // sounding up to its end
   EXPECT_GE(lastSound, end + 4410 - 441);                    // then about 100 ms of fade

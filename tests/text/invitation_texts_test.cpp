@@ -70,7 +70,7 @@ TEST(InvitationTexts, EveryPageHasItsRowPatternAndSevenBlankRows) {
   for (int page = 1; page <= PageCount; ++page) {
     std::string kinds;
     for (int row = 0; row < PageLines; ++row) kinds += LineKind(Row(built.texts, page, row));
-    EXPECT_EQ(kinds, std::string(patterns[static_cast<std::size_t>(page - 1)]) + "BBBBBBB")
+    EXPECT_EQ(kinds, std::string(patterns[page - 1]) + "BBBBBBB")
         << "page " << page;
   }
 }

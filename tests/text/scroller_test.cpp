@@ -187,8 +187,8 @@ TEST_F(ScrollerTest, EveryFrameMovesTheEntriesOfTheLoopIndexOnly) {
       {length + 1, 0.0f, 0.0f},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(s.ScrollWave[static_cast<std::size_t>(c.entry)].Angle, c.angle) << c.entry;
-    EXPECT_FLOAT_EQ(s.ScrollWave[static_cast<std::size_t>(c.entry)].Y, c.y) << c.entry;
+    EXPECT_EQ(s.ScrollWave[c.entry].Angle, c.angle) << c.entry;
+    EXPECT_FLOAT_EQ(s.ScrollWave[c.entry].Y, c.y) << c.entry;
   }
 }
 
@@ -209,7 +209,7 @@ TEST_F(ScrollerTest, TheFirstPauseShowsTheGroupStandingStillForFourSeconds) {
   EXPECT_EQ(s.ScrollIndex, 163);
   EXPECT_EQ(s.ScrollX, 0);
   for (int slot = 0; slot < 20; ++slot) {
-    const int cell = ScrollGlyph(texts.ScrollText[static_cast<std::size_t>(162 + slot)]);
+    const int cell = ScrollGlyph(texts.ScrollText[162 + slot]);
     for (const int x : {32 * slot, 32 * slot + 31}) EXPECT_EQ(TileAt(p.layer, x).cell, cell) << x;
   }
   RunPauseToItsEnd(0);
@@ -254,7 +254,7 @@ TEST_F(ScrollerTest, MarksInARowAreAllTakenInOneFrame) {
     EXPECT_EQ(s.ScrollX, c.xAfter) << c.text;
     if (c.xAfter == 0) {
       // Slot 0 shows the character after the mark, where it stood before.
-      const char shown = c.text[static_cast<std::size_t>(c.indexAfter - 1)];
+      const char shown = c.text[c.indexAfter - 1];
       EXPECT_EQ(TileAt(p.layer, c.xAfter + 16).cell, ScrollGlyph(shown)) << c.text;
       EXPECT_EQ(TileAt(p.layer, c.xAfter - 1).cell, -1) << c.text;
     }

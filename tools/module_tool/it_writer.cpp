@@ -102,7 +102,7 @@ void WritePattern(const Song& song, ByteWriter& out, const Pattern& pattern) {
   for (int row = 0; row < pattern.rows; ++row) {
     for (int channel = 0; channel < song.channels; ++channel) {
       const ItCell cell = Translate(song, pattern.at(row, channel));
-      Last& l = last[static_cast<std::size_t>(channel)];
+      Last& l = last[channel];
       int mask = 0;
       if (cell.note >= 0) mask |= (cell.note == l.note) ? 0x10 : 0x01;
       if (cell.instrument > 0) mask |= (cell.instrument == l.instrument) ? 0x20 : 0x02;
@@ -251,12 +251,12 @@ std::vector<std::uint8_t> WriteIt(const Song& song) {
 
   for (int i = 0; i < instrumentCount; ++i) {
     patchNextOffset(out.size());
-    WriteInstrument(out, song.instruments[static_cast<std::size_t>(i)], i + 1);
+    WriteInstrument(out, song.instruments[i], i + 1);
   }
   std::vector<std::size_t> pointerAt;
   for (int i = 0; i < instrumentCount; ++i) {
     patchNextOffset(out.size());
-    const Sample& sample = song.instruments[static_cast<std::size_t>(i)].sample;
+    const Sample& sample = song.instruments[i].sample;
     out.Raw("IMPS");
     out.Zeros(12);
     out.U8(0);
@@ -284,8 +284,8 @@ std::vector<std::uint8_t> WriteIt(const Song& song) {
     WritePattern(song, out, pattern);
   }
   for (int i = 0; i < instrumentCount; ++i) {
-    const Sample& sample = song.instruments[static_cast<std::size_t>(i)].sample;
-    out.PatchU32(pointerAt[static_cast<std::size_t>(i)], static_cast<std::uint32_t>(out.size()));
+    const Sample& sample = song.instruments[i].sample;
+    out.PatchU32(pointerAt[i], static_cast<std::uint32_t>(out.size()));
     for (std::int16_t value : sample.data) {
       if (sample.sixteenBit) {
         out.U16(value);

@@ -88,7 +88,7 @@ void WritePattern(ByteWriter& out, const Song& song, const Pattern& pattern, int
 int ModPeriod(std::uint8_t note) {
   const int index = note - FirstNote;
   if (note == NoNote || note == KeyOff || index < 0 || index >= static_cast<int>(Periods.size())) return 0;
-  return Periods[static_cast<std::size_t>(index)];
+  return Periods[index];
 }
 
 std::vector<std::uint8_t> WriteMod(const Song& song) {
@@ -116,7 +116,7 @@ std::vector<std::uint8_t> WriteMod(const Song& song) {
   bool anySampleData = false;
   for (int i = 0; i < sampleSlots; ++i) {
     const bool present = i < static_cast<int>(song.instruments.size());
-    const Sample* sample = present ? &song.instruments[static_cast<std::size_t>(i)].sample : nullptr;
+    const Sample* sample = present ? &song.instruments[i].sample : nullptr;
     if (sample != nullptr && !sample->data.empty()) anySampleData = true;
     WriteSampleHeader(out, song, sample);
   }

@@ -55,8 +55,8 @@ struct Pattern {
   Pattern() = default;
   Pattern(int rowCount, int channels)
       : rows(rowCount), cells(static_cast<std::size_t>(rowCount), std::vector<Cell>(static_cast<std::size_t>(channels))) {}
-  Cell& at(int row, int channel) { return cells[static_cast<std::size_t>(row)][static_cast<std::size_t>(channel)]; }
-  const Cell& at(int row, int channel) const { return cells[static_cast<std::size_t>(row)][static_cast<std::size_t>(channel)]; }
+  Cell& at(int row, int channel) { return cells[row][channel]; }
+  const Cell& at(int row, int channel) const { return cells[row][channel]; }
 };
 
 struct Envelope {

@@ -99,7 +99,7 @@ Sample Kick(const std::string& name, const KickSettings& s, std::uint32_t seed) 
     phase += kTwoPi * hz / DrumRate;
     const double body = std::sin(phase) * std::exp(-t * decay) * std::min(1.0, t * 2000.0 + 0.3);
     const double click = s.click * noise.Next() * std::exp(-t * 400.0);
-    w[static_cast<std::size_t>(i)] = std::tanh(s.drive * (body + click)) / std::tanh(s.drive);
+    w[i] = std::tanh(s.drive * (body + click)) / std::tanh(s.drive);
   }
   return Make(name, w, 0, 0);
 }
@@ -119,7 +119,7 @@ Sample Snare(const std::string& name, const SnareSettings& s, std::uint32_t seed
     const double high = raw - 0.6 * previous;  // tilt towards the top
     previous = raw;
     const double rattle = dark(high) * std::exp(-t * s.noiseDecay);
-    w[static_cast<std::size_t>(i)] = s.toneMix * tone(body) + (1.0 - s.toneMix) * rattle * 1.6;
+    w[i] = s.toneMix * tone(body) + (1.0 - s.toneMix) * rattle * 1.6;
   }
   return Make(name, w, 0, 0);
 }
@@ -140,7 +140,7 @@ Sample Hat(const std::string& name, bool open, std::uint32_t seed) {
     const double raw = 0.7 * noise.Next() + 0.05 * ring;
     const double high = raw - previous;
     previous = raw;
-    w[static_cast<std::size_t>(i)] = high * std::exp(-t * decay) * std::min(1.0, t * 4000.0);
+    w[i] = high * std::exp(-t * decay) * std::min(1.0, t * 4000.0);
   }
   return Make(name, w, 0, 0);
 }
@@ -158,7 +158,7 @@ Sample Clap(const std::string& name, std::uint32_t seed) {
       if (t >= start) env = std::max(env, std::exp(-(t - start) * 180.0));
     }
     if (t >= 0.033) env = std::max(env, 0.8 * std::exp(-(t - 0.033) * 16.0));
-    w[static_cast<std::size_t>(i)] = band(noise.Next()) * env;
+    w[i] = band(noise.Next()) * env;
   }
   return Make(name, w, 0, 0);
 }
@@ -171,7 +171,7 @@ Sample Tom(const std::string& name, float hz, std::uint32_t seed) {
   for (int i = 0; i < n; ++i) {
     const double t = static_cast<double>(i) / DrumRate;
     phase += kTwoPi * hz * (1.0 + 0.6 * std::exp(-t * 25.0)) / DrumRate;
-    w[static_cast<std::size_t>(i)] =
+    w[i] =
         std::sin(phase) * std::exp(-t * 9.0) + 0.2 * noise.Next() * std::exp(-t * 120.0);
   }
   return Make(name, w, 0, 0);
@@ -187,7 +187,7 @@ Sample Crash(const std::string& name, std::uint32_t seed) {
     const double raw = noise.Next();
     const double high = raw - 0.85 * previous;
     previous = raw;
-    w[static_cast<std::size_t>(i)] = high * (0.75 * std::exp(-t * 3.2) + 0.25 * std::exp(-t * 25.0));
+    w[i] = high * (0.75 * std::exp(-t * 3.2) + 0.25 * std::exp(-t * 25.0));
   }
   return Make(name, w, 0, 0);
 }
@@ -200,7 +200,7 @@ Sample ChipNoise(const std::string& name, std::uint32_t seed) {
   for (int i = 0; i < n; ++i) {
     const double t = static_cast<double>(i) / DrumRate;
     if (i % 3 == 0) held = noise.Next() > 0 ? 1.0 : -1.0;
-    w[static_cast<std::size_t>(i)] = held * std::exp(-t * 18.0);
+    w[i] = held * std::exp(-t * 18.0);
   }
   return Make(name, w, 0, 0);
 }
@@ -235,7 +235,7 @@ Sample PwmLead(const std::string& name, int cycle, int cycles, float depth) {
       v += soft * (4.0 / (k * std::numbers::pi)) * std::sin(k * std::numbers::pi * duty) *
            std::cos(kTwoPi * k * (phase - duty / 2.0));
     }
-    w[static_cast<std::size_t>(i)] = v;
+    w[i] = v;
   }
   return Make(name, w, 0, loop);
 }
@@ -253,7 +253,7 @@ Sample Pad(const std::string& name, int cycle, int cycles, int voices, float bri
       const double amp = SawAmplitude(k, brightness);
       const double start = kTwoPi * phases.Next();
       for (int i = 0; i < loop; ++i) {
-        steady[static_cast<std::size_t>(i)] += amp * std::sin(kTwoPi * k * periods * i / loop + start);
+        steady[i] += amp * std::sin(kTwoPi * k * periods * i / loop + start);
       }
     }
   }
@@ -262,7 +262,7 @@ Sample Pad(const std::string& name, int cycle, int cycles, int voices, float bri
   const int attack = loop;
   w.reserve(static_cast<std::size_t>(attack + loop));
   for (int i = 0; i < attack; ++i) {
-    w.push_back(steady[static_cast<std::size_t>(i)] * std::sqrt(static_cast<double>(i) / attack));
+    w.push_back(steady[i] * std::sqrt(static_cast<double>(i) / attack));
   }
   w.insert(w.end(), steady.begin(), steady.end());
   return Make(name, w, attack, loop);
@@ -304,9 +304,9 @@ Sample Pluck(const std::string& name, int cycle, float seconds, float damping, s
     double v = 0.0;
     for (int k = 1; k <= top; ++k) {
       const double decay = std::exp(-periods * damping * (0.004 + 0.0025 * k * k));
-      v += (1.0 / k) * decay * std::sin(kTwoPi * k * periods + phases[static_cast<std::size_t>(k)]);
+      v += (1.0 / k) * decay * std::sin(kTwoPi * k * periods + phases[k]);
     }
-    w[static_cast<std::size_t>(i)] = v * std::min(1.0, i / 6.0);
+    w[i] = v * std::min(1.0, i / 6.0);
   }
   return Make(name, w, 0, 0);
 }
@@ -335,7 +335,7 @@ Sample Organ(const std::string& name, int cycle, const std::vector<float>& drawb
     const int k = static_cast<int>(h) + 1;
     if (k * 2 >= cycle) break;
     for (int i = 0; i < loop; ++i) {
-      w[static_cast<std::size_t>(i)] += drawbars[h] * std::sin(kTwoPi * k * (i % cycle) / cycle);
+      w[i] += drawbars[h] * std::sin(kTwoPi * k * (i % cycle) / cycle);
     }
   }
   return Make(name, w, 0, loop);

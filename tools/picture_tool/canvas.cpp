@@ -37,7 +37,7 @@ std::vector<int> ChessboardDistance(const Mask& shape, bool seedValue, int limit
   const int h = shape.height;
   const int far = limit + 1;
   std::vector<int> d(static_cast<std::size_t>(w * h), far);
-  auto at = [&](int x, int y) -> int& { return d[static_cast<std::size_t>(y * w + x)]; };
+  auto at = [&](int x, int y) -> int& { return d[y * w + x]; };
   for (int y = 0; y < h; ++y) {
     for (int x = 0; x < w; ++x) {
       if (shape.At(x, y) == seedValue) at(x, y) = 0;
@@ -81,7 +81,7 @@ std::vector<int> DistanceInside(const Mask& shape, int limit) {
   std::vector<int> d(static_cast<std::size_t>(shape.width * shape.height));
   for (int y = 0; y < shape.height; ++y) {
     for (int x = 0; x < shape.width; ++x) {
-      d[static_cast<std::size_t>(y * shape.width + x)] = full[static_cast<std::size_t>((y + 1) * padded.width + x + 1)];
+      d[y * shape.width + x] = full[(y + 1) * padded.width + x + 1];
     }
   }
   return d;

@@ -18,8 +18,8 @@ struct Rgb {
 // A truecolour picture.
 struct RgbCanvas {
   RgbCanvas(int w, int h, Rgb ground) : width(w), height(h), pixels(static_cast<std::size_t>(w * h), ground) {}
-  Rgb& At(int x, int y) { return pixels[static_cast<std::size_t>(y * width + x)]; }
-  const Rgb& At(int x, int y) const { return pixels[static_cast<std::size_t>(y * width + x)]; }
+  Rgb& At(int x, int y) { return pixels[y * width + x]; }
+  const Rgb& At(int x, int y) const { return pixels[y * width + x]; }
   bool Inside(int x, int y) const { return x >= 0 && y >= 0 && x < width && y < height; }
   void Set(int x, int y, Rgb c) {
     if (Inside(x, y)) At(x, y) = c;
@@ -33,8 +33,8 @@ struct RgbCanvas {
 struct IndexCanvas {
   IndexCanvas(int w, int h, std::uint8_t ground)
       : width(w), height(h), pixels(static_cast<std::size_t>(w * h), ground) {}
-  std::uint8_t& At(int x, int y) { return pixels[static_cast<std::size_t>(y * width + x)]; }
-  std::uint8_t At(int x, int y) const { return pixels[static_cast<std::size_t>(y * width + x)]; }
+  std::uint8_t& At(int x, int y) { return pixels[y * width + x]; }
+  std::uint8_t At(int x, int y) const { return pixels[y * width + x]; }
   bool Inside(int x, int y) const { return x >= 0 && y >= 0 && x < width && y < height; }
   void Set(int x, int y, std::uint8_t c) {
     if (Inside(x, y)) At(x, y) = c;
@@ -48,10 +48,10 @@ struct IndexCanvas {
 struct Mask {
   Mask(int w, int h) : width(w), height(h), on(static_cast<std::size_t>(w * h), 0) {}
   bool At(int x, int y) const {
-    return x >= 0 && y >= 0 && x < width && y < height && on[static_cast<std::size_t>(y * width + x)] != 0;
+    return x >= 0 && y >= 0 && x < width && y < height && on[y * width + x] != 0;
   }
   void Set(int x, int y, bool value) {
-    if (x >= 0 && y >= 0 && x < width && y < height) on[static_cast<std::size_t>(y * width + x)] = value ? 1 : 0;
+    if (x >= 0 && y >= 0 && x < width && y < height) on[y * width + x] = value ? 1 : 0;
   }
   int width;
   int height;

@@ -64,7 +64,7 @@ Mask LetterShapes() {
   const std::vector<int> near = DistanceOutside(shapes, 1);
   Mask bold(LogoWidth, LogoHeight);
   for (int y = 0; y < LogoHeight; ++y) {
-    for (int x = 0; x < LogoWidth; ++x) bold.Set(x, y, near[static_cast<std::size_t>(y * LogoWidth + x)] <= 1);
+    for (int x = 0; x < LogoWidth; ++x) bold.Set(x, y, near[y * LogoWidth + x] <= 1);
   }
   return bold;
 }
@@ -98,7 +98,7 @@ RgbCanvas PaintLogo() {
   auto at = [&](const std::vector<int>& v, int x, int y) {
     x = x < 0 ? 0 : (x >= LogoWidth ? LogoWidth - 1 : x);
     y = y < 0 ? 0 : (y >= LogoHeight ? LogoHeight - 1 : y);
-    return v[static_cast<std::size_t>(y * LogoWidth + x)];
+    return v[y * LogoWidth + x];
   };
   for (int y = 0; y < LogoHeight; ++y) {
     for (int x = 0; x < LogoWidth; ++x) {

@@ -48,7 +48,7 @@ void PaintCell(RgbCanvas& strip, int cell, const GlyphBitmap& glyph, const Stop*
   const std::vector<int> inside = DistanceInside(local, 3);
   auto d = [&](const std::vector<int>& v, int x, int y) {
     if (x < 0 || y < 0 || x >= CellWidth || y >= CellHeight) return 0;
-    return v[static_cast<std::size_t>(y * CellWidth + x)];
+    return v[y * CellWidth + x];
   };
   const int left = cell * CellWidth;
   for (int y = 0; y < CellHeight; ++y) {

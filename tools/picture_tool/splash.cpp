@@ -262,7 +262,7 @@ void PaintTitle(IndexCanvas& canvas, std::string_view text, int centreX, int top
   const int originY = top - 3;
   auto at = [&](const std::vector<int>& v, int x, int y) {
     if (x < 0 || y < 0 || x >= shape.width || y >= shape.height) return 9;
-    return v[static_cast<std::size_t>(y * shape.width + x)];
+    return v[y * shape.width + x];
   };
   for (int y = 0; y < shape.height; ++y) {
     for (int x = 0; x < shape.width; ++x) {
