@@ -149,8 +149,17 @@ std::optional<Picture> DecodePng(std::span<const std::uint8_t> bytes) {
     png_set_chunk_malloc_max(raw.png, 8u << 20);
     // Every chunk's CRC must hold.  libpng's "benign" errors (a gAMA that
     // disagrees with sRGB, say) stay warnings: they change nothing here.
+#ifdef INVITRO_PNG_IGNORE_CRC
+    // The fuzzing build only: mutated bytes would nearly all stop at a CRC.
+    png_set_crc_action(raw.png, PNG_CRC_QUIET_USE, PNG_CRC_QUIET_USE);
+#else
     png_set_crc_action(raw.png, PNG_CRC_ERROR_QUIT, PNG_CRC_ERROR_QUIT);
+#endif
     png_set_benign_errors(raw.png, 1);
+    // No ancillary chunk changes a pixel here, so libpng skips them all
+    // unread: left to it, a tEXt chunk whose length claims 700 MB had it
+    // allocate and clear that much before the read ran out of bytes.
+    png_set_keep_unknown_chunks(raw.png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
     ok = ReadPixels(&raw);
   }
 
