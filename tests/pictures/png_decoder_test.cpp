@@ -3,6 +3,7 @@
 // bytes it was given (run under AddressSanitizer to see the last part).
 #include <embedded_assets.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <functional>
 #include <string>
@@ -147,6 +148,14 @@ std::vector<Damage> DamagedPictures() {
       {"palette index beyond the palette", [=] {
          return WithChunks(splash, [](std::vector<PngChunk>& c) { Find(c, "PLTE").data.resize(16 * 3); });
        }},
+      // Found by the fuzzer: libpng allocated and cleared whatever a text
+      // chunk's length claimed before reading a byte of it.
+      {"text chunk whose length claims 2 GB", [=] {
+         Bytes b(splash.begin(), splash.begin() + 33);  // signature and IHDR
+         PutU32(b, 0x7FFFFFFF);
+         for (const char c : std::string("tEXtSoftware")) b.push_back(static_cast<std::uint8_t>(c));
+         return b;
+       }},
       {"palette picture without a palette", [=] {
          return WithChunks(splash, [](std::vector<PngChunk>& c) { std::erase_if(c, [](const PngChunk& k) { return k.type == "PLTE"; }); });
        }},
@@ -160,6 +169,12 @@ std::vector<Damage> DamagedPictures() {
   return damage;
 }
 
+long PeakResidentKb() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_maxrss;
+}
+
 TEST(DecodePng, DamagedPicturesGiveNothingAndLeaveTheirIdEmpty) {
   HeadlessPlatform platform;
   for (const Damage& d : DamagedPictures()) {
@@ -167,7 +182,11 @@ TEST(DecodePng, DamagedPicturesGiveNothingAndLeaveTheirIdEmpty) {
     // A heap copy of exactly the damaged size, so a read past it is caught
     // by AddressSanitizer.
     const Bytes bytes = d.make();
+    const long peakKbBefore = PeakResidentKb();
     EXPECT_FALSE(DecodePng(bytes).has_value());
+    // However big the damaged picture claims to be, nothing near it is
+    // allocated: the peak memory of this process barely moves.
+    EXPECT_LT(PeakResidentKb() - peakKbBefore, 64 * 1024);
 
     platform.layer.NewSprite(7, 4, 4);
     EXPECT_EQ(platform.layer.LoadSpriteFromMemory(7, bytes), 0);
