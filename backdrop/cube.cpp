@@ -1,6 +1,7 @@
 #include "backdrop/cube.h"
 
 #include <cmath>
+#include <numbers>
 
 namespace invitro {
 namespace {
@@ -9,6 +10,15 @@ constexpr float kEyeDistance = 400.0f;
 constexpr float kFocalLength = 256.0f;
 constexpr float kCentreX = 320.0f;
 constexpr float kCentreY = 245.0f;
+
+// The fold comes before a step that would reach it, so no sum is ever
+// rounded as coarsely as at the fold, and the turn across it is one step.
+float AdvanceAngle(float angle, float step, float fold) {
+  if (angle >= fold - step) {
+    angle = static_cast<float>(std::fmod(static_cast<double>(angle), 2.0 * std::numbers::pi));
+  }
+  return angle + step;
+}
 
 }  // namespace
 
@@ -26,9 +36,9 @@ void InitCubeVertices(Cube& cube) {
 }
 
 void AdvanceCubeAngles(Cube& cube) {
-  cube.CubeAngleX += CubeAngleStepX;
-  cube.CubeAngleY += CubeAngleStepY;
-  cube.CubeAngleZ += CubeAngleStepZ;
+  cube.CubeAngleX = AdvanceAngle(cube.CubeAngleX, CubeAngleStepX, CubeAngleFoldX);
+  cube.CubeAngleY = AdvanceAngle(cube.CubeAngleY, CubeAngleStepY, CubeAngleFoldY);
+  cube.CubeAngleZ = AdvanceAngle(cube.CubeAngleZ, CubeAngleStepZ, CubeAngleFoldZ);
 }
 
 void RotateCube(Cube& cube, float a, float b, float c) {

@@ -95,6 +95,9 @@ void DrawScroller(Scroller& s, const InvitationTexts& texts, PlatformLayer& laye
     // ScrollTextLength - 1 advances once a frame.
     if (i < waveEntries) {
       ScrollWaveEntry& entry = s.ScrollWave[static_cast<std::size_t>(i)];
+      if (entry.Angle >= ScrollWaveFoldDegrees) {
+        entry.Angle = static_cast<float>(std::fmod(static_cast<double>(entry.Angle), 360.0));
+      }
       entry.Angle += ScrollWaveStepDegrees;
       entry.Y = static_cast<float>(ScrollWaveBaseY) +
                 ScrollWaveHeight * std::sin(DegreesToRadians(entry.Angle));

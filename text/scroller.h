@@ -14,11 +14,19 @@ class PlatformLayer;
 struct InvitationTexts;
 
 // One entry per position of ScrollText: its angle on the wave in degrees
-// (never wrapped) and the y it is drawn at.
+// and the y it is drawn at.
 struct ScrollWaveEntry {
   float Angle;
   float Y;
 };
+
+// Where a wave angle folds back by whole turns into [0, 360).  The intro once
+// kept these angles never wrapped: growing by 2 a frame, they stop changing
+// at all at 2^25 degrees (some 78 hours at 60 Hz) and land letters a pixel
+// off long before.  The fold lies above anything the first hour at 60 Hz
+// reaches (at most 432000 degrees plus 8 per position), so that hour is
+// drawn exactly as it always was.
+constexpr float ScrollWaveFoldDegrees = 524288.0f;
 
 struct Scroller {
   int ScrollGlyphWidth = ScrollerFontCellWidth;

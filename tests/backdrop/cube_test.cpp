@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
+#include <numbers>
 #include <vector>
 
 #include "support/headless_platform.h"
@@ -90,6 +93,68 @@ TEST(Cube, StaysWithinItsBoxOverManyFrames) {
   EXPECT_EQ(right, 443);
   EXPECT_EQ(top, 122);
   EXPECT_EQ(bottom, 368);
+}
+
+// A party screen runs the intro all weekend.  Started as if 72 hours at
+// 144 Hz had passed (the angles a clock that never lost a step would give),
+// or just below where the angles fold back, the cube must turn in every
+// frame of a second as it turns in the show's first second: the same angle
+// steps, to within the rounding the first hour already has.
+TEST(Cube, TurnsAfterSeventyTwoHoursAsInTheFirstSecond) {
+  constexpr int kFramesPerSecond = 144;
+  constexpr double kFrames72Hours = 72.0 * 3600.0 * kFramesPerSecond;
+  using Angles = std::array<float, 3>;
+  const Angles steps = {CubeAngleStepX, CubeAngleStepY, CubeAngleStepZ};
+  // Each frame's change of the three angles, as turns of the cube: whole
+  // turns do not count.
+  auto secondOfSteps = [](const Angles& start) {
+    Cube cube;
+    InitCubeVertices(cube);
+    cube.CubeAngleX = start[0];
+    cube.CubeAngleY = start[1];
+    cube.CubeAngleZ = start[2];
+    std::vector<Angles> changes;
+    for (int frame = 0; frame < kFramesPerSecond; ++frame) {
+      const Angles before = {cube.CubeAngleX, cube.CubeAngleY, cube.CubeAngleZ};
+      TurnOneFrame(cube);
+      const Angles after = {cube.CubeAngleX, cube.CubeAngleY, cube.CubeAngleZ};
+      Angles change{};
+      for (std::size_t a = 0; a < 3; ++a) {
+        change[a] = static_cast<float>(std::remainder(static_cast<double>(after[a]) - before[a],
+                                                      2.0 * std::numbers::pi));
+      }
+      changes.push_back(change);
+    }
+    return changes;
+  };
+  const std::vector<Angles> first = secondOfSteps({0.0f, 0.0f, 0.0f});
+  struct Case {
+    const char* name;
+    Angles start;
+  };
+  const Case cases[] = {
+      {"72 hours at 144 Hz",
+       {static_cast<float>(kFrames72Hours * CubeAngleStepX), static_cast<float>(kFrames72Hours * CubeAngleStepY),
+        static_cast<float>(kFrames72Hours * CubeAngleStepZ)}},
+      {"half a second before the folds",
+       {CubeAngleFoldX - 72 * CubeAngleStepX, CubeAngleFoldY - 72 * CubeAngleStepY,
+        CubeAngleFoldZ - 72 * CubeAngleStepZ}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::vector<Angles> later = secondOfSteps(c.start);
+    // The first hour's own sums round a step by up to 0.7 per cent.
+    int wrongSteps = 0;
+    for (int frame = 0; frame < kFramesPerSecond; ++frame) {
+      for (std::size_t a = 0; a < 3; ++a) {
+        if (std::abs(later[frame][a] - first[frame][a]) > 0.01f * steps[a]) {
+          if (wrongSteps++ == 0) ADD_FAILURE() << "frame " << frame << " angle " << a << ": " << later[frame][a]
+                                               << " where the first second turned " << first[frame][a];
+        }
+      }
+    }
+    EXPECT_EQ(wrongSteps, 0);
+  }
 }
 
 TEST(Cube, DrawsItsTwelveEdgesInLightBlue) {

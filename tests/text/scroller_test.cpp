@@ -226,6 +226,45 @@ TEST_F(ScrollerTest, APauseEndsAfterFourSecondsAcrossTheClocksWrap) {
   RunPauseToItsEnd(0);
 }
 
+// Started as if 72 hours at 144 Hz had passed (each wave angle where a clock
+// that never lost a step would have it), every letter's height changes in
+// each frame of a second as it does in the show's first second.
+TEST_F(ScrollerTest, LettersSwingAfterSeventyTwoHoursAsInTheFirstSecond) {
+  constexpr int kFramesPerSecond = 144;
+  constexpr double kDegrees72Hours = 2.0 * 72 * 3600 * kFramesPerSecond;
+  StartWithOurTexts();
+  const std::vector<ScrollWaveEntry> startWave = s.ScrollWave;
+  // Each frame's change of height of every entry that moves.
+  auto secondOfHeights = [&] {
+    std::vector<std::vector<float>> changes;
+    for (int frame = 0; frame < kFramesPerSecond; ++frame) {
+      std::vector<float> before;
+      for (int n = 0; n < texts.ScrollTextLength; ++n) before.push_back(s.ScrollWave[static_cast<std::size_t>(n)].Y);
+      Frame(false);
+      std::vector<float> change;
+      for (int n = 0; n < texts.ScrollTextLength; ++n) {
+        change.push_back(s.ScrollWave[static_cast<std::size_t>(n)].Y - before[static_cast<std::size_t>(n)]);
+      }
+      changes.push_back(change);
+    }
+    return changes;
+  };
+  const auto first = secondOfHeights();
+
+  s = Scroller{};
+  s.ScrollWave = startWave;
+  for (ScrollWaveEntry& entry : s.ScrollWave) {
+    entry.Angle = static_cast<float>(entry.Angle + kDegrees72Hours);
+  }
+  const auto later = secondOfHeights();
+  for (std::size_t frame = 0; frame < first.size(); ++frame) {
+    for (std::size_t n = 0; n < first[frame].size(); ++n) {
+      // The first difference is enough to tell.
+      ASSERT_NEAR(later[frame][n], first[frame][n], 1e-3) << "frame " << frame << " entry " << n;
+    }
+  }
+}
+
 TEST_F(ScrollerTest, MarksInARowAreAllTakenInOneFrame) {
   struct Case {
     std::string text;
