@@ -1,19 +1,98 @@
 // One frame of the main screen on the headless backend, against the floor
-// it cannot beat: clearing the back buffer and copying it once.
+// it cannot beat: clearing the back buffer and copying it once; each step of
+// the frame alone; and start-up up to the splash.
+//
+// Before timing anything the program draws the splash and the first loop
+// frames at a fixed seed and compares every frame's digest with the record
+// in frame_digests.txt: a faster raster must draw the same bytes.  It stops
+// with status 1 when a frame differs.  `--check-frames` only checks;
+// `--record-frames` writes the record anew (only when the pictures are meant
+// to change).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
 #include <memory>
+#include <sstream>
+#include <string>
 #include <vector>
 
+#include "backdrop/bands.h"
+#include "backdrop/cube.h"
+#include "backdrop/logo.h"
+#include "backdrop/rainbow_lines.h"
 #include "intro/frame_loop.h"
 #include "intro/startup.h"
 #include "platform/headless_backend.h"
 #include "platform/platform.h"
 #include "platform/virtual_sound_device.h"
+#include "text/scroller.h"
+#include "text/typewriter.h"
 
 namespace invitro {
 namespace {
+
+// ---------------------------------------------------------------- the record
+
+constexpr std::uint64_t RecordSeed = 5;
+// The 381 splash frames and the first 300 loop frames.
+constexpr int RecordFrames = 681;
+
+std::uint64_t Digest(std::span<const Colour> pixels) {
+  std::uint64_t h = 14695981039346656037ull;  // FNV-1a, 64 bits, little end first
+  for (Colour c : pixels) {
+    for (int i = 0; i < 4; ++i) h = (h ^ ((c >> (8 * i)) & 0xFF)) * 1099511628211ull;
+  }
+  return h;
+}
+
+// "frame digest" lines, one per presented frame.
+std::string DrawRecordedRun() {
+  HeadlessBackend backend(RecordSeed);
+  VirtualSoundDevice sound;
+  std::ostringstream table;
+  backend.SetFrameSink([&table](int frame, std::span<const Colour> pixels) {
+    char line[40];
+    std::snprintf(line, sizeof line, "%d %016llx\n", frame,
+                  static_cast<unsigned long long>(Digest(pixels)));
+    table << line;
+  });
+  backend.CloseAfterFrame(RecordFrames);
+  auto intro = std::make_unique<Intro>();
+  PlatformLayer platform(backend, sound);
+  StartUp(*intro, platform);
+  return table.str();
+}
+
+// True when the frames match the record (or the record was just written).
+bool CheckFramesAgainstRecord(bool record) {
+  const std::string drawn = DrawRecordedRun();
+  if (record) {
+    std::ofstream(INVITRO_FRAME_DIGESTS, std::ios::binary) << drawn;
+    std::fprintf(stderr, "frame_bench: recorded %d frame digests in %s\n", RecordFrames,
+                 INVITRO_FRAME_DIGESTS);
+    return true;
+  }
+  std::ifstream in(INVITRO_FRAME_DIGESTS, std::ios::binary);
+  std::stringstream recorded;
+  recorded << in.rdbuf();
+  if (recorded.str() == drawn) {
+    std::fprintf(stderr, "frame_bench: %d frames match the recorded digests\n", RecordFrames);
+    return true;
+  }
+  std::istringstream want(recorded.str()), got(drawn);
+  std::string w, g;
+  int line = 1;
+  while (std::getline(want, w) && std::getline(got, g) && w == g) ++line;
+  std::fprintf(stderr, "frame_bench: frames differ from %s, first at line %d (recorded '%s', drawn '%s')\n",
+               INVITRO_FRAME_DIGESTS, line, w.c_str(), g.c_str());
+  return false;
+}
+
+// ---------------------------------------------------------------- benchmarks
 
 void BM_ClearAndCopyFloor(benchmark::State& state) {
   std::vector<Colour> back(ScreenWidth * ScreenHeight), front(ScreenWidth * ScreenHeight);
@@ -27,20 +106,76 @@ void BM_ClearAndCopyFloor(benchmark::State& state) {
 }
 BENCHMARK(BM_ClearAndCopyFloor);
 
-void BM_FrameLoopFrame(benchmark::State& state) {
-  HeadlessBackend backend(5);
+// An intro as the frame loop finds it, the splash behind it.
+struct PreparedIntro {
+  HeadlessBackend backend{5};
   VirtualSoundDevice sound;
-  auto intro = std::make_unique<Intro>();
-  PlatformLayer platform(backend, sound);
-  if (!StartUpToMainScreen(*intro, platform)) {
+  std::unique_ptr<Intro> intro = std::make_unique<Intro>();
+  PlatformLayer platform{backend, sound};
+  bool ready = false;
+
+  PreparedIntro() { ready = StartUpToMainScreen(*intro, platform); }
+};
+
+void BM_FrameLoopFrame(benchmark::State& state) {
+  PreparedIntro prepared;
+  if (!prepared.ready) {
     state.SkipWithError("the intro could not reach the main screen");
     return;
   }
   for (auto _ : state) {
-    RunFrame(*intro, platform);
+    RunFrame(*prepared.intro, prepared.platform);
   }
 }
 BENCHMARK(BM_FrameLoopFrame);
+
+// Each step of the frame on its own, in the frame's order, over the screen
+// as the steps before it leave it (the back buffer is not cleared between
+// iterations; the steps that blend or skip transparent pixels cost the same
+// either way).
+enum class Step { Clear, Bands, Logo, RainbowLinesAndStars, Cube, Typewriter, Scroller, Present };
+
+void BM_FrameStep(benchmark::State& state) {
+  PreparedIntro prepared;
+  if (!prepared.ready) {
+    state.SkipWithError("the intro could not reach the main screen");
+    return;
+  }
+  Intro& intro = *prepared.intro;
+  PlatformLayer& platform = prepared.platform;
+  RunFrame(intro, platform);  // every step has run once
+  const auto step = static_cast<Step>(state.range(0));
+  for (auto _ : state) {
+    switch (step) {
+      case Step::Clear: platform.FillScreen(RgbColour(0, 0, 0)); break;
+      case Step::Bands: DrawBands(platform); break;
+      case Step::Logo: SwingLogo(intro.logo, platform); break;
+      case Step::RainbowLinesAndStars:
+        DrawRainbowLines(intro.rainbowLines, intro.starfield, platform);
+        break;
+      case Step::Cube:
+        AdvanceCubeAngles(intro.cube);
+        RotateCube(intro.cube, intro.cube.CubeAngleX, intro.cube.CubeAngleY, intro.cube.CubeAngleZ);
+        ProjectCube(intro.cube);
+        DrawCube(intro.cube, platform);
+        break;
+      case Step::Typewriter: DrawTypewriter(intro.typewriter, intro.texts, platform); break;
+      case Step::Scroller: DrawScroller(intro.scroller, intro.texts, platform); break;
+      case Step::Present: platform.PresentScreen(); break;
+    }
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_FrameStep)
+    ->ArgName("step")
+    ->Arg(static_cast<int>(Step::Clear))
+    ->Arg(static_cast<int>(Step::Bands))
+    ->Arg(static_cast<int>(Step::Logo))
+    ->Arg(static_cast<int>(Step::RainbowLinesAndStars))
+    ->Arg(static_cast<int>(Step::Cube))
+    ->Arg(static_cast<int>(Step::Typewriter))
+    ->Arg(static_cast<int>(Step::Scroller))
+    ->Arg(static_cast<int>(Step::Present));
 
 void BM_StartUpToSplash(benchmark::State& state) {
   for (auto _ : state) {
@@ -55,3 +190,25 @@ BENCHMARK(BM_StartUpToSplash)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace invitro
+
+int main(int argc, char** argv) {
+  bool record = false, checkOnly = false;
+  std::vector<char*> rest;
+  for (int i = 0; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--record-frames") == 0) {
+      record = true;
+    } else if (std::strcmp(argv[i], "--check-frames") == 0) {
+      checkOnly = true;
+    } else {
+      rest.push_back(argv[i]);
+    }
+  }
+  int restCount = static_cast<int>(rest.size());
+  benchmark::Initialize(&restCount, rest.data());
+  if (benchmark::ReportUnrecognizedArguments(restCount, rest.data())) return 2;
+  if (!invitro::CheckFramesAgainstRecord(record)) return 1;
+  if (checkOnly) return 0;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
