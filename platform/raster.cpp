@@ -18,6 +18,11 @@
 // - Failed creation (bad size) leaves the id empty, since creating under an
 //   id in use frees the old object first.  A copy whose source is missing
 //   leaves the new id as it was.
+//
+// Speed (measured by bench/frame_bench and bench/raster_bench): rows are
+// filled, copied and blended four pixels at a time, and every sprite keeps
+// the runs of its opaque and see-through pixels, so a draw skips empty
+// stretches and copies or blends opaque ones without testing each pixel.
 #include "platform/raster.h"
 
 #include <algorithm>
@@ -64,6 +69,177 @@ inline Colour Blend(Colour sprite, Colour back, std::uint32_t a) {
   return rb | (g << 8);
 }
 
+// Rows of pixels four at a time, in the compiler's portable vector types
+// (SSE2 on x86-64, plain registers where there is no vector unit).  Every
+// lane computes exactly what Blend computes for one pixel.
+typedef std::uint32_t Pixels4 __attribute__((vector_size(16)));
+typedef std::uint16_t Lanes8 __attribute__((vector_size(16)));
+
+inline Pixels4 Load4(const Colour* p) {
+  Pixels4 v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+
+inline void Store4(Colour* p, Pixels4 v) { std::memcpy(p, &v, sizeof v); }
+
+// True when all four pixels are TransparentColour.
+inline bool AllTransparent4(const Colour* p) {
+  std::uint64_t half[2];
+  std::memcpy(half, p, sizeof half);
+  return (half[0] | half[1]) == 0;
+}
+
+// Blend on four pixels: red and blue in one 16-bit lane each, green (and a
+// zero) in the other word, so no field ever carries into its neighbour.
+inline Pixels4 Blend4(Pixels4 sprite, Pixels4 back, std::uint16_t a) {
+  const std::uint16_t na = static_cast<std::uint16_t>(255 - a);
+  const Pixels4 redBlue = {0xFF00FF, 0xFF00FF, 0xFF00FF, 0xFF00FF};
+  const Pixels4 green = {0xFF, 0xFF, 0xFF, 0xFF};
+  Lanes8 rb = reinterpret_cast<Lanes8>(sprite & redBlue) * a +
+              reinterpret_cast<Lanes8>(back & redBlue) * na + 127;
+  Lanes8 g = reinterpret_cast<Lanes8>((sprite >> 8) & green) * a +
+             reinterpret_cast<Lanes8>((back >> 8) & green) * na + 127;
+  // v / 255 == (v + 1 + (v >> 8)) >> 8 for every v below 65535; here v is
+  // at most 255 * 255 + 127, so nothing leaves its 16-bit lane.
+  rb = (rb + 1 + (rb >> 8)) >> 8;
+  g = (g + 1 + (g >> 8)) >> 8;
+  return reinterpret_cast<Pixels4>(rb) | (reinterpret_cast<Pixels4>(g) << 8);
+}
+
+// dst[i] = src[i] where src[i] is not TransparentColour.
+void KeyedCopyRow(Colour* dst, const Colour* src, int count) {
+  int i = 0;
+  for (; i + 4 <= count; i += 4) {
+    if (AllTransparent4(src + i)) {
+      continue;
+    }
+    const Pixels4 p = Load4(src + i);
+    const Pixels4 keep = reinterpret_cast<Pixels4>(p == 0);  // all ones where transparent
+    Store4(dst + i, p | (Load4(dst + i) & keep));
+  }
+  for (; i < count; ++i) {
+    if (src[i] != TransparentColour) {
+      dst[i] = src[i];
+    }
+  }
+}
+
+// dst[i] = Blend(src[i], dst[i], a) where src[i] is not TransparentColour.
+void KeyedBlendRow(Colour* dst, const Colour* src, int count, std::uint32_t a) {
+  const auto a16 = static_cast<std::uint16_t>(a);
+  int i = 0;
+  for (; i + 4 <= count; i += 4) {
+    if (AllTransparent4(src + i)) {
+      continue;
+    }
+    const Pixels4 p = Load4(src + i);
+    const Pixels4 back = Load4(dst + i);
+    const Pixels4 keep = reinterpret_cast<Pixels4>(p == 0);
+    Store4(dst + i, (Blend4(p, back, a16) & ~keep) | (back & keep));
+  }
+  for (; i < count; ++i) {
+    if (src[i] != TransparentColour) {
+      dst[i] = Blend(src[i], dst[i], a);
+    }
+  }
+}
+
+// dst[i] = Blend(src[i], dst[i], a), every src[i] opaque.
+void BlendRow(Colour* dst, const Colour* src, int count, std::uint32_t a) {
+  const auto a16 = static_cast<std::uint16_t>(a);
+  int i = 0;
+  for (; i + 4 <= count; i += 4) {
+    Store4(dst + i, Blend4(Load4(src + i), Load4(dst + i), a16));
+  }
+  for (; i < count; ++i) {
+    dst[i] = Blend(src[i], dst[i], a);
+  }
+}
+
+// An opaque run at least this long is copied or blended without looking
+// at each pixel's key; shorter runs are left to the keyed rows, which take
+// a mixed stretch this many pixels at a time.
+constexpr int LongRun = 16;
+constexpr int MixedStretch = 64;
+
+// One sprite row (or its visible part) onto the screen, by its runs.
+void DrawRowByRuns(Colour* dst, const Colour* src, const std::int8_t* runs, int count,
+                   std::uint32_t a) {
+  int c = 0;
+  while (c < count) {
+    const int run = runs[c];
+    const int left = count - c;
+    if (run < 0) {
+      c += std::min(-run, left);
+      continue;
+    }
+    if (run >= LongRun) {
+      const int n = std::min(run, left);
+      if (a == 255) {
+        std::memcpy(dst + c, src + c, static_cast<std::size_t>(n) * sizeof(Colour));
+      } else {
+        BlendRow(dst + c, src + c, n, a);
+      }
+      c += n;
+      continue;
+    }
+    const int n = std::min(MixedStretch, left);
+    if (a == 255) {
+      KeyedCopyRow(dst + c, src + c, n);
+    } else {
+      KeyedBlendRow(dst + c, src + c, n, a);
+    }
+    c += n;
+  }
+}
+
+// Brings the runs of one row up to date after columns [from, to) changed.
+// A run depends only on the pixels from its own column rightwards within its
+// block, so the work goes right to left from `to` and stops left of `from`
+// as soon as a run comes out as it was (at the latest at a block's end).
+void UpdateRuns(const Colour* pixels, std::int8_t* runs, int width, int from, int to) {
+  for (int j = to - 1; j >= 0; --j) {
+    const bool blockEnd = j + 1 == width || (j + 1) % SpriteRunBlock == 0;
+    const int next = blockEnd ? 0 : runs[j + 1];
+    const int run = pixels[j] != TransparentColour ? std::max(next, 0) + 1 : std::min(next, 0) - 1;
+    if (j < from && runs[j] == run) {
+      break;
+    }
+    runs[j] = static_cast<std::int8_t>(run);  // |run| <= SpriteRunBlock
+  }
+}
+
+void ComputeAllRuns(Sprite& s) {
+  s.runs.resize(s.pixels.size());
+  for (int row = 0; row < s.pixelHeight; ++row) {
+    const std::size_t start = static_cast<std::size_t>(row) * s.pixelWidth;
+    UpdateRuns(s.pixels.data() + start, s.runs.data() + start, s.pixelWidth, 0, s.pixelWidth);
+  }
+}
+
+// count pixels of one colour: the first stretch stored four at a time, the
+// rest copied from it by the C library's block copy, as fast as its fill.
+void FillPixels(Colour* dst, std::size_t count, Colour colour) {
+  if (colour == 0) {
+    std::memset(dst, 0, count * sizeof(Colour));
+    return;
+  }
+  constexpr std::size_t Stretch = 1024;
+  const std::size_t first = std::min(count, Stretch);
+  const Pixels4 four = {colour, colour, colour, colour};
+  std::size_t i = 0;
+  for (; i + 4 <= first; i += 4) {
+    Store4(dst + i, four);
+  }
+  for (; i < first; ++i) {
+    dst[i] = colour;
+  }
+  for (; i < count; i += Stretch) {
+    std::memcpy(dst + i, dst, std::min(Stretch, count - i) * sizeof(Colour));
+  }
+}
+
 __extension__ typedef __int128 Wide;
 
 // How far a line has moved along its shorter axis after i steps along the
@@ -87,7 +263,7 @@ Colour Raster::ScreenPixel(int x, int y) const {
 }
 
 void Raster::FillScreen(Colour colour) {
-  std::fill(backBuffer_.begin(), backBuffer_.end(), colour & ColourMask);
+  FillPixels(backBuffer_.data(), backBuffer_.size(), colour & ColourMask);
 }
 
 // ---------------------------------------------------------------- sprites
@@ -101,6 +277,7 @@ bool Raster::NewSprite(int id, int width, int height) {
   s.pixelWidth = width;
   s.pixelHeight = height;
   s.pixels.assign(static_cast<std::size_t>(width) * height, TransparentColour);
+  ComputeAllRuns(s);
   s.clipX = s.clipY = 0;
   s.clipWidth = s.displayWidth = width;
   s.clipHeight = s.displayHeight = height;
@@ -116,6 +293,7 @@ bool Raster::SetSpritePicture(int id, Picture picture) {
   s.pixelWidth = picture.width;
   s.pixelHeight = picture.height;
   s.pixels = std::move(picture.pixels);
+  ComputeAllRuns(s);
   s.clipX = s.clipY = 0;
   s.clipWidth = s.displayWidth = s.pixelWidth;
   s.clipHeight = s.displayHeight = s.pixelHeight;
@@ -148,48 +326,43 @@ bool Raster::DrawSprite(int id, int x, int y, int intensity) {
     return true;
   }
   const int columns = static_cast<int>(right - left);  // at most ScreenWidth
-  const std::int64_t cw = s.clipWidth, dw = s.displayWidth;
-  for (int c = 0; c < columns; ++c) {
-    const std::int64_t d = left + c;
-    sourceColumns_[static_cast<std::size_t>(c)] =
-        s.clipX + static_cast<int>((2 * d + 1) * cw / (2 * dw));
+  const bool scaledColumns = s.clipWidth != s.displayWidth;
+  const bool scaledRows = s.clipHeight != s.displayHeight;
+  if (scaledColumns) {
+    const std::int64_t cw = s.clipWidth, dw = s.displayWidth;
+    for (int c = 0; c < columns; ++c) {
+      const std::int64_t d = left + c;
+      sourceColumns_[static_cast<std::size_t>(c)] =
+          s.clipX + static_cast<int>((2 * d + 1) * cw / (2 * dw));
+    }
   }
   const std::int64_t ch = s.clipHeight, dh = s.displayHeight;
   const int screenX = static_cast<int>(x + left);
-  const bool unscaled = s.clipWidth == s.displayWidth;
+  int gatheredRow = -1;  // the source row now in scaledRow_
   for (std::int64_t d = top; d < bottom; ++d) {
-    const int sourceRow = s.clipY + static_cast<int>((2 * d + 1) * ch / (2 * dh));
+    // Unscaled rows run 1:1: (2d + 1) * h / 2h is d.
+    const int sourceRow =
+        s.clipY + static_cast<int>(scaledRows ? (2 * d + 1) * ch / (2 * dh) : d);
     const Colour* src = s.pixels.data() + static_cast<std::size_t>(sourceRow) * s.pixelWidth;
     Colour* dst = backBuffer_.data() + static_cast<std::size_t>(y + d) * ScreenWidth + screenX;
-    if (unscaled) {
-      // Clip columns run 1:1 under the screen: a straight, branch-free run.
-      const Colour* run = src + s.clipX + left;
-      if (a == 255) {
-        for (int c = 0; c < columns; ++c) {
-          const Colour p = run[c];
-          dst[c] = p != TransparentColour ? p : dst[c];
-        }
-      } else {
-        for (int c = 0; c < columns; ++c) {
-          const Colour p = run[c];
-          const Colour blended = Blend(p, dst[c], a);
-          dst[c] = p != TransparentColour ? blended : dst[c];
-        }
-      }
-    } else if (a == 255) {
+    if (!scaledColumns) {
+      const std::size_t first = static_cast<std::size_t>(sourceRow) * s.pixelWidth +
+                                static_cast<std::size_t>(s.clipX + left);
+      DrawRowByRuns(dst, s.pixels.data() + first, s.runs.data() + first, columns, a);
+      continue;
+    }
+    // The row as displayed, gathered once for all the screen rows that show
+    // the same source row.
+    if (sourceRow != gatheredRow) {
       for (int c = 0; c < columns; ++c) {
-        const Colour p = src[sourceColumns_[static_cast<std::size_t>(c)]];
-        if (p != TransparentColour) {
-          dst[c] = p;
-        }
+        scaledRow_[static_cast<std::size_t>(c)] = src[sourceColumns_[static_cast<std::size_t>(c)]];
       }
+      gatheredRow = sourceRow;
+    }
+    if (a == 255) {
+      KeyedCopyRow(dst, scaledRow_.data(), columns);
     } else {
-      for (int c = 0; c < columns; ++c) {
-        const Colour p = src[sourceColumns_[static_cast<std::size_t>(c)]];
-        if (p != TransparentColour) {
-          dst[c] = Blend(p, dst[c], a);
-        }
-      }
+      KeyedBlendRow(dst, scaledRow_.data(), columns, a);
     }
   }
   return true;
@@ -352,6 +525,7 @@ void Raster::ResetBlockState() {
   backColour_ = 0;
   stops_.clear();
   gradientX1_ = gradientY1_ = gradientX2_ = gradientY2_ = 0;
+  touchedX0_ = touchedY0_ = touchedX1_ = touchedY1_ = 0;
 }
 
 bool Raster::BeginDrawing(DrawTarget target) {
@@ -371,8 +545,21 @@ bool Raster::BeginDrawing(DrawTarget target) {
 }
 
 void Raster::EndDrawing() {
-  // A sprite's opacity is its colour compared with TransparentColour at the
-  // moment it is drawn, so closing a sprite block has nothing to recompute.
+  // The sprite's runs where the block wrote, worked out from its pixels (the
+  // sprite may have been replaced meanwhile: the rectangle is cut to it).
+  if (blockOpen_ && target_.kind == DrawTarget::Kind::Sprite && touchedX0_ < touchedX1_) {
+    const auto it = sprites_.find(target_.id);
+    if (it != sprites_.end()) {
+      Sprite& s = it->second;
+      const int x0 = static_cast<int>(std::min<std::int64_t>(touchedX0_, s.pixelWidth));
+      const int x1 = static_cast<int>(std::min<std::int64_t>(touchedX1_, s.pixelWidth));
+      const std::int64_t y1 = std::min<std::int64_t>(touchedY1_, s.pixelHeight);
+      for (std::int64_t row = touchedY0_; row < y1; ++row) {
+        const std::size_t start = static_cast<std::size_t>(row) * s.pixelWidth;
+        UpdateRuns(s.pixels.data() + start, s.runs.data() + start, s.pixelWidth, x0, x1);
+      }
+    }
+  }
   blockOpen_ = false;
   target_ = ScreenTarget();
   ResetBlockState();
@@ -403,6 +590,20 @@ Raster::Surface Raster::CurrentSurface() {
   return {};
 }
 
+void Raster::Touch(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1) {
+  if (target_.kind != DrawTarget::Kind::Sprite) {
+    return;
+  }
+  if (touchedX0_ >= touchedX1_) {
+    touchedX0_ = x0, touchedY0_ = y0, touchedX1_ = x1, touchedY1_ = y1;
+    return;
+  }
+  touchedX0_ = std::min(touchedX0_, x0);
+  touchedY0_ = std::min(touchedY0_, y0);
+  touchedX1_ = std::max(touchedX1_, x1);
+  touchedY1_ = std::max(touchedY1_, y1);
+}
+
 // Clips a box to a surface; false when nothing is left.
 static bool ClipBox(std::int64_t& x0, std::int64_t& y0, std::int64_t& x1, std::int64_t& y1,
                     int surfaceWidth, int surfaceHeight) {
@@ -423,10 +624,16 @@ void Raster::FillBox(int x, int y, int width, int height, Colour colour) {
   if (!ClipBox(x0, y0, x1, y1, surface.width, surface.height)) {
     return;
   }
+  Touch(x0, y0, x1, y1);
   colour &= ColourMask;
+  if (x0 == 0 && x1 == surface.width) {  // whole rows lie one after another
+    FillPixels(surface.pixels + static_cast<std::size_t>(y0) * surface.width,
+               static_cast<std::size_t>((y1 - y0) * surface.width), colour);
+    return;
+  }
   for (std::int64_t row = y0; row < y1; ++row) {
     Colour* line = surface.pixels + static_cast<std::size_t>(row) * surface.width;
-    std::fill(line + x0, line + x1, colour);
+    FillPixels(line + x0, static_cast<std::size_t>(x1 - x0), colour);
   }
 }
 
@@ -444,6 +651,7 @@ void Raster::FillBox(int x, int y, int width, int height) {
   if (!ClipBox(x0, y0, x1, y1, surface.width, surface.height)) {
     return;
   }
+  Touch(x0, y0, x1, y1);
   for (std::int64_t row = y0; row < y1; ++row) {
     Colour* line = surface.pixels + static_cast<std::size_t>(row) * surface.width;
     for (std::int64_t col = x0; col < x1; ++col) {
@@ -486,6 +694,7 @@ void Raster::DrawLineXY(int x1, int y1, int x2, int y2, Colour colour) {
   if (major == 0) {  // a single point, already known to be inside on the major axis
     if (startm >= 0 && startm < sizem) {
       const std::int64_t px = xMajor ? startM : startm, py = xMajor ? startm : startM;
+      Touch(px, py, px + 1, py + 1);
       surface.pixels[static_cast<std::size_t>(py) * surface.width + px] = colour;
     }
     return;
@@ -526,6 +735,17 @@ void Raster::DrawLineXY(int x1, int y1, int x2, int y2, Colour colour) {
   }
   // Walk the visible steps with the usual error term, started at `first`.
   std::int64_t k = MinorOffset(first, minor, major);
+  {  // the rectangle between the first and the last pixel
+    const std::int64_t m0 = startM + stepM * first, m1 = startM + stepM * last;
+    const std::int64_t n0 = startm + stepm * k, n1 = startm + stepm * MinorOffset(last, minor, major);
+    const std::int64_t mLow = std::min(m0, m1), mHigh = std::max(m0, m1) + 1;
+    const std::int64_t nLow = std::min(n0, n1), nHigh = std::max(n0, n1) + 1;
+    if (xMajor) {
+      Touch(mLow, nLow, mHigh, nHigh);
+    } else {
+      Touch(nLow, mLow, nHigh, mHigh);
+    }
+  }
   const Wide twoMajor = static_cast<Wide>(2) * major;
   std::int64_t rem = static_cast<std::int64_t>(
       (static_cast<Wide>(2) * first * minor + major) % twoMajor);
@@ -555,6 +775,7 @@ void Raster::DrawImageAt(int id, int x, int y) {
   if (!ClipBox(x0, y0, x1, y1, surface.width, surface.height)) {
     return;
   }
+  Touch(x0, y0, x1, y1);
   const std::size_t count = static_cast<std::size_t>(x1 - x0);
   const auto copyRow = [&](std::int64_t row) {
     const Colour* src = image.pixels.data() + static_cast<std::size_t>(row - y) * image.width +

@@ -26,10 +26,18 @@ constexpr int MaxObjectSide = 16384;
 // Largest pixel count (width * height) of one sprite or image: 64 MB.
 constexpr std::int64_t MaxObjectPixels = std::int64_t{1} << 24;
 
+constexpr int SpriteRunBlock = 64;
+
 struct Sprite {
   int pixelWidth = 0;
   int pixelHeight = 0;
   std::vector<Colour> pixels;  // pixelWidth * pixelHeight; TransparentColour is see-through
+  // One per pixel: +n where the pixel begins n opaque pixels, -n where it
+  // begins n transparent ones, counted to the end of their run but never
+  // past the end of the pixel's block of SpriteRunBlock columns.  Kept true
+  // by every write, so a draw skips see-through stretches and copies opaque
+  // ones whole, and a write never recounts more than a block to its left.
+  std::vector<std::int8_t> runs;
   int clipX = 0, clipY = 0, clipWidth = 0, clipHeight = 0;
   int displayWidth = 0, displayHeight = 0;
 };
@@ -99,6 +107,8 @@ class Raster {
     int height = 0;
   };
   Surface CurrentSurface();
+  // Notes pixels [x0, x1) x [y0, y1) of the block's target as written.
+  void Touch(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1);
   Colour GradientColourAt(int x, int y) const;
   void ResetBlockState();
 
@@ -113,8 +123,13 @@ class Raster {
   Colour backColour_ = 0;
   std::vector<GradientStop> stops_;  // added stops, sorted by position
   int gradientX1_ = 0, gradientY1_ = 0, gradientX2_ = 0, gradientY2_ = 0;
-  // Source column of each visible screen column of the sprite being drawn.
+  // What the open block has written into its sprite, as one rectangle; the
+  // sprite's runs are brought up to date there when the block ends.
+  std::int64_t touchedX0_ = 0, touchedY0_ = 0, touchedX1_ = 0, touchedY1_ = 0;
+  // Source column of each visible screen column of the sprite being drawn,
+  // and one scaled row as it is displayed.
   std::array<int, ScreenWidth> sourceColumns_{};
+  std::array<Colour, ScreenWidth> scaledRow_{};
 };
 
 }  // namespace invitro
