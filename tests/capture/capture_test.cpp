@@ -118,11 +118,17 @@ TEST(Capture, TheFirstLoopFrameShowsBandsRainbowLinesAndTheLogo) {
   EXPECT_GT(compared, 1000);
 }
 
+std::string ReadFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
 TEST(CaptureFiles, WritesTheFramesInTheRangeWithTheirStages) {
   auto dir = std::filesystem::temp_directory_path() / ("invitro-capture-" + std::to_string(::getpid()));
   std::string error;
   auto options = ParseCaptureOptions(
-      {"--out", dir.string(), "--frames", "380-443", "--wav", (dir / "s.wav").string(), "--quiet"},
+      {"--out", dir.string(), "--frames", "380-443", "--wav", (dir / "s.wav").string(), "--png",
+       "--quiet"},
       error);
   ASSERT_TRUE(options) << error;
   ASSERT_EQ(CaptureToFiles(*options), 0);
@@ -145,9 +151,71 @@ TEST(CaptureFiles, WritesTheFramesInTheRangeWithTheirStages) {
   std::filesystem::remove_all(dir);
 }
 
-std::string ReadFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+// The WAV, written as the sound is made, says in its header how much it holds.
+TEST(CaptureFiles, TheWavHeaderCountsTheSamplesWritten) {
+  auto dir = std::filesystem::temp_directory_path() / ("invitro-wav-" + std::to_string(::getpid()));
+  std::string error;
+  auto options = ParseCaptureOptions(
+      {"--out", dir.string(), "--frames", "250-262", "--wav", (dir / "s.wav").string(), "--quiet"},
+      error);
+  ASSERT_TRUE(options) << error;
+  ASSERT_EQ(CaptureToFiles(*options), 0);
+  const std::string wav = ReadFile(dir / "s.wav");
+  ASSERT_EQ(wav.size(), 44u + 13u * SampleFramesPerFrame * 4);
+  const auto u32 = [&wav](std::size_t at) {
+    return static_cast<std::uint32_t>(static_cast<unsigned char>(wav[at])) |
+           static_cast<std::uint32_t>(static_cast<unsigned char>(wav[at + 1])) << 8 |
+           static_cast<std::uint32_t>(static_cast<unsigned char>(wav[at + 2])) << 16 |
+           static_cast<std::uint32_t>(static_cast<unsigned char>(wav[at + 3])) << 24;
+  };
+  EXPECT_EQ(wav.substr(0, 4), "RIFF");
+  EXPECT_EQ(u32(4), wav.size() - 8);
+  EXPECT_EQ(wav.substr(36, 4), "data");
+  EXPECT_EQ(u32(40), wav.size() - 44);
+  EXPECT_EQ(u32(24), 44100u);
+  // The song starts at frame 254: silence before, sound after.
+  const auto nonZeroFrom = [&wav](std::size_t from, std::size_t to) {
+    return std::any_of(wav.begin() + static_cast<std::ptrdiff_t>(from),
+                       wav.begin() + static_cast<std::ptrdiff_t>(to), [](char c) { return c != 0; });
+  };
+  const std::size_t perFrame = SampleFramesPerFrame * 4;
+  EXPECT_FALSE(nonZeroFrom(44, 44 + 3 * perFrame)) << "frames 250-252 are silent";
+  EXPECT_TRUE(nonZeroFrom(44 + 5 * perFrame, wav.size())) << "the song plays from frame 255";
+  EXPECT_FALSE(std::filesystem::exists(dir / "frame-000250.png")) << "no PNG unless asked";
+  std::filesystem::remove_all(dir);
+}
+
+// A video streams through ffmpeg: every frame of the range, the sound joined
+// to it, and no PNG files except the ones asked for.
+TEST(CaptureFiles, VideoHoldsEveryFrameAndTheSound) {
+  auto dir = std::filesystem::temp_directory_path() / ("invitro-video-" + std::to_string(::getpid()));
+  std::string error;
+  auto options = ParseCaptureOptions({"--out", dir.string(), "--frames", "430-519", "--video",
+                                      (dir / "v.mp4").string(), "--png-frames", "500-501", "--quiet"},
+                                     error);
+  ASSERT_TRUE(options) << error;
+  ASSERT_EQ(CaptureToFiles(*options), 0);
+  ASSERT_TRUE(std::filesystem::exists(dir / "v.mp4"));
+  const auto probe = [&dir](const char* stream, const char* entry) {
+    const auto out = dir / "probe.txt";
+    const std::string command = std::string("ffprobe -v error -count_frames -select_streams ") +
+                                stream + " -show_entries stream=" + entry +
+                                " -of default=nokey=1:noprint_wrappers=1 " + (dir / "v.mp4").string() +
+                                " > " + out.string();
+    EXPECT_EQ(std::system(command.c_str()), 0) << command;
+    std::string text = ReadFile(out);
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+    return text;
+  };
+  EXPECT_EQ(probe("v:0", "nb_read_frames"), "90");
+  EXPECT_EQ(probe("v:0", "width,height"), "640\n480");
+  EXPECT_EQ(probe("a:0", "codec_name,sample_rate,channels"), "aac\n44100\n2");
+  EXPECT_TRUE(std::filesystem::exists(dir / "frame-000500.png"));
+  EXPECT_TRUE(std::filesystem::exists(dir / "frame-000501.png"));
+  EXPECT_FALSE(std::filesystem::exists(dir / "frame-000499.png"));
+  EXPECT_FALSE(std::filesystem::exists(dir / "frame-000502.png"));
+  EXPECT_FALSE(std::filesystem::exists(dir / "video-only.mp4")) << "the silent video is removed";
+  std::filesystem::remove_all(dir);
 }
 
 // libmodplug keeps some mixer state across loads within one process, so the
@@ -156,7 +224,7 @@ TEST(CaptureFiles, TwoRunsWithTheSameSeedWriteTheSameFramesAndSound) {
   auto base = std::filesystem::temp_directory_path() / ("invitro-twice-" + std::to_string(::getpid()));
   std::vector<std::filesystem::path> dirs = {base / "a", base / "b"};
   for (const auto& dir : dirs) {
-    std::string command = std::string(INVITRO_CAPTURE_TOOL) + " --quiet --seed 7 --frames 500-520 --out " +
+    std::string command = std::string(INVITRO_CAPTURE_TOOL) + " --quiet --png --seed 7 --frames 500-520 --out " +
                           dir.string() + " --wav " + (dir / "s.wav").string();
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
   }
@@ -190,7 +258,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadArguments{"FrameZero", {"--out", "/tmp", "--frames", "0-3"}, "count from 1"},
         BadArguments{"NoEscape", {"--out", "/tmp", "--keys", "500:Z"}, "Escape"},
         BadArguments{"Unwritable", {"--out", "/proc/invitro", "--frames", "1-2"}, "output folder"},
-        BadArguments{"Unknown", {"--out", "/tmp", "--fast"}, "unknown argument"}),
+        BadArguments{"Unknown", {"--out", "/tmp", "--fast"}, "unknown argument"},
+        BadArguments{"ReversedPngRange", {"--out", "/tmp", "--frames", "1-9", "--png-frames", "5-2"},
+                     "reversed"}),
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST(CaptureOptions, NamesKeysAsOnAUsKeyboard) {

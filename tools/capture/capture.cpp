@@ -1,8 +1,5 @@
 #include "tools/capture/capture.h"
 
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -15,9 +12,8 @@
 #include "platform/platform.h"
 #include "platform/virtual_sound_device.h"
 #include "tools/capture/frame_png.h"
+#include "tools/capture/program_pipe.h"
 #include "tools/capture/wav_file.h"
-
-extern char** environ;
 
 namespace invitro::capture {
 namespace {
@@ -85,8 +81,8 @@ class CaptureBackend : public Backend {
   // After the program has ended: the last frame's sound, if it never came.
   void Finish() {
     if (pendingSound_) {
-      result_.sound.insert(result_.sound.end(), SampleFramesPerFrame * SoundChannels, 0);
       pendingSound_ = false;
+      DeliverSound(silence_);
     }
   }
 
@@ -95,15 +91,21 @@ class CaptureBackend : public Backend {
     if (!pendingSound_) return;
     pendingSound_ = false;
     if (!sound_.IsOpen()) {
-      result_.sound.insert(result_.sound.end(), SampleFramesPerFrame * SoundChannels, 0);
+      DeliverSound(silence_);
       return;
     }
-    std::size_t before = sound_.Played().size();
-    sound_.Advance(SampleFramesPerFrame);
-    const auto& played = sound_.Played();
-    result_.sound.insert(result_.sound.end(), played.begin() + static_cast<std::ptrdiff_t>(before),
-                         played.end());
     sound_.ClearPlayed();
+    sound_.Advance(SampleFramesPerFrame);
+    DeliverSound(sound_.Played());
+    sound_.ClearPlayed();
+  }
+
+  void DeliverSound(std::span<const std::int16_t> samples) {
+    if (run_.onSound) {
+      run_.onSound(captured_, samples);
+    } else {
+      result_.sound.insert(result_.sound.end(), samples.begin(), samples.end());
+    }
   }
 
   void Capture() {
@@ -125,6 +127,8 @@ class CaptureBackend : public Backend {
   const CaptureRun& run_;
   CaptureResult& result_;
   std::vector<Colour> last_ = std::vector<Colour>(ScreenWidth * ScreenHeight, 0);
+  const std::vector<std::int16_t> silence_ =
+      std::vector<std::int16_t>(SampleFramesPerFrame * SoundChannels, 0);
   int captured_ = 0;
   bool pendingSound_ = false;
   bool stopped_ = false;
@@ -161,21 +165,23 @@ class Progress {
   int total_;
 };
 
-int RunFfmpeg(const std::string& framePattern, int firstFrame, const std::string& wav,
-              const std::string& video) {
-  std::string start = std::to_string(firstFrame);
-  std::vector<std::string> args = {"ffmpeg", "-y", "-loglevel", "error", "-framerate", "60",
-                                   "-start_number", start, "-i", framePattern, "-i", wav,
-                                   "-c:v", "libx264", "-pix_fmt", "yuv420p", "-crf", "18",
-                                   "-c:a", "aac", "-b:a", "192k", "-shortest", video};
-  std::vector<char*> argv;
-  for (auto& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  pid_t pid = 0;
-  if (posix_spawnp(&pid, "ffmpeg", nullptr, nullptr, argv.data(), environ) != 0) return -1;
-  int status = 0;
-  if (waitpid(pid, &status, 0) < 0) return -1;
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+// The video as it streams in: raw 32-bit frames (red, green, blue, unused:
+// our colours as they lie in memory) at 60 per second, encoded by libx264's
+// fastest preset at constant quality 18.
+std::vector<std::string> VideoEncoderArgs(const std::string& videoOnly) {
+  return {"ffmpeg", "-y", "-loglevel", "error", "-f", "rawvideo", "-pix_fmt", "rgb0",
+          "-video_size", std::to_string(ScreenWidth) + "x" + std::to_string(ScreenHeight),
+          "-framerate", std::to_string(CaptureFrameRate), "-i", "-",
+          "-c:v", "libx264", "-preset", "ultrafast", "-crf", "18", "-pix_fmt", "yuv420p",
+          videoOnly};
+}
+
+// The sound joined to the finished video: the video stream copied as it is.
+std::vector<std::string> JoinSoundArgs(const std::string& videoOnly, const std::string& wav,
+                                       const std::string& video) {
+  return {"ffmpeg", "-y", "-loglevel", "error", "-i", videoOnly, "-i", wav,
+          "-map", "0:v", "-map", "1:a", "-c:v", "copy", "-c:a", "aac", "-b:a", "192k",
+          "-shortest", video};
 }
 
 }  // namespace
@@ -216,51 +222,70 @@ int CaptureToFiles(const CaptureOptions& options) {
       if (k.keyCode == key::Escape) total = total ? std::min(total, k.firstFrame) : k.firstFrame;
     }
   }
+  const auto wantPng = [&options, first](int frame) {
+    if (options.pngFrames) return frame >= options.pngFrames->first && frame <= options.pngFrames->second;
+    return options.png && frame >= first;
+  };
+  const auto fail = [](const std::string& what) {
+    std::fprintf(stderr, "invitro-capture: %s\n", what.c_str());
+    return 1;
+  };
 
   std::FILE* csv = std::fopen((dir / "frames.csv").c_str(), "w");
-  if (!csv) {
-    std::fprintf(stderr, "invitro-capture: cannot write %s\n", (dir / "frames.csv").c_str());
-    return 1;
-  }
+  if (!csv) return fail("cannot write " + (dir / "frames.csv").string());
   std::fprintf(csv, "frame,stage,stage_frame\n");
-  bool writeFailed = false;
+
+  // The sound of the written frames only, aligned with the first of them.
+  std::string wav = options.wavFile;
+  if (wav.empty() && !options.videoFile.empty()) wav = (dir / "capture.wav").string();
+  WavWriter wavWriter;
+  if (!wav.empty() && !wavWriter.Open(wav)) {
+    std::fclose(csv);
+    return fail("cannot write " + wav);
+  }
+  const std::string videoOnly = (dir / "video-only.mp4").string();
+  ProgramPipe encoder;
+  if (!options.videoFile.empty() && !encoder.Start(VideoEncoderArgs(videoOnly))) {
+    std::fclose(csv);
+    return fail("cannot start ffmpeg");
+  }
+
+  std::string writeError;
   char name[32];
   Progress progress(options.progress, total);
-
   CaptureRun run;
   run.seed = options.seed;
   run.keys = options.keys;
   if (options.frames) run.lastFrame = options.frames->second;
   run.onFrame = [&](const CapturedFrame& frame) {
     progress.Update(frame.number);
-    if (frame.number < first || writeFailed) return;
-    std::snprintf(name, sizeof name, "frame-%06d.png", frame.number);
-    if (!WriteFramePng((dir / name).string(), frame.pixels, ScreenWidth, ScreenHeight)) {
-      std::fprintf(stderr, "invitro-capture: cannot write %s\n", (dir / name).c_str());
-      writeFailed = true;
+    if (frame.number < first || !writeError.empty()) return;
+    if (!options.videoFile.empty() &&
+        !encoder.Write(frame.pixels.data(), frame.pixels.size_bytes())) {
+      writeError = "ffmpeg stopped reading frames for " + options.videoFile;
+    }
+    if (wantPng(frame.number)) {
+      std::snprintf(name, sizeof name, "frame-%06d.png", frame.number);
+      if (!WriteFramePng((dir / name).string(), frame.pixels, ScreenWidth, ScreenHeight)) {
+        writeError = "cannot write " + (dir / name).string();
+      }
     }
     std::fprintf(csv, "%d,%s,%d\n", frame.number, StageName(frame.stage), frame.stageFrame);
   };
-  CaptureResult result = RunCapture(run);
-  if (std::fclose(csv) != 0) writeFailed = true;
-  if (writeFailed) return 1;
-
-  // The sound of the written frames only, aligned with the first of them.
-  std::size_t skip = static_cast<std::size_t>(first - 1) * SampleFramesPerFrame * SoundChannels;
-  std::span<const std::int16_t> sound(result.sound);
-  sound = sound.subspan(std::min(skip, sound.size()));
-  std::string wav = options.wavFile;
-  if (wav.empty() && !options.videoFile.empty()) wav = (dir / "capture.wav").string();
-  if (!wav.empty() && !WriteWav(wav, sound)) {
-    std::fprintf(stderr, "invitro-capture: cannot write %s\n", wav.c_str());
-    return 1;
-  }
+  run.onSound = [&](int frame, std::span<const std::int16_t> samples) {
+    if (frame >= first) wavWriter.Append(samples);
+  };
+  RunCapture(run);
+  if (std::fclose(csv) != 0 && writeError.empty()) writeError = "cannot write frames.csv";
+  const int encoded = options.videoFile.empty() ? 0 : encoder.Finish();
+  if (!wav.empty() && !wavWriter.Finish() && writeError.empty()) writeError = "cannot write " + wav;
+  if (!writeError.empty()) return fail(writeError);
+  if (encoded != 0) return fail("ffmpeg failed encoding " + options.videoFile);
   if (!options.videoFile.empty()) {
-    int status = RunFfmpeg((dir / "frame-%06d.png").string(), first, wav, options.videoFile);
-    if (status != 0) {
-      std::fprintf(stderr, "invitro-capture: ffmpeg failed making %s\n", options.videoFile.c_str());
-      return 1;
-    }
+    const int joined = RunProgram(JoinSoundArgs(videoOnly, wav, options.videoFile));
+    std::error_code ignored;
+    fs::remove(videoOnly, ignored);
+    if (joined != 0) return fail("ffmpeg failed making " + options.videoFile);
   }
   return 0;
 }

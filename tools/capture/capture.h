@@ -37,19 +37,27 @@ struct CaptureRun {
   std::vector<KeyHold> keys;     // capture frame numbers
   std::optional<int> lastFrame;  // stop after this frame; none: run until Escape
   std::function<void(const CapturedFrame&)> onFrame;
+  // The sound played after frame `frame`, 735 sample frames of interleaved
+  // stereo.  When set, the sound goes here and is not kept in the result.
+  std::function<void(int frame, std::span<const std::int16_t> samples)> onSound;
 };
 
 struct CaptureResult {
   int frames = 0;                     // frames captured in all
   std::vector<std::int16_t> sound;    // interleaved stereo, 735 sample frames per frame
+                                      // (empty when the run's onSound took it)
 };
 
 // Runs the intro once.  Sound for frame n is what plays after frame n is
 // presented and before frame n + 1 is.
 CaptureResult RunCapture(const CaptureRun& run);
 
-// The whole tool: frames, frames.csv, WAV and video as the options say.
-// Returns the exit status (0, or 1 when something could not be written).
+// The whole tool: frames.csv, PNG frames, WAV and video as the options say.
+// The video streams: raw frames go straight into one ffmpeg as they are
+// drawn and the WAV is written as the sound is made; a second ffmpeg then
+// joins the sound to the video, copying the video stream.  Memory stays the
+// same however long the capture.  Returns the exit status (0, or 1 when
+// something could not be written).
 int CaptureToFiles(const CaptureOptions& options);
 
 }  // namespace invitro::capture

@@ -152,6 +152,13 @@ std::optional<CaptureOptions> ParseCaptureOptions(const std::vector<std::string>
       auto v = value();
       if (!v) return std::nullopt;
       options.videoFile = *v;
+    } else if (arg == "--png") {
+      options.png = true;
+    } else if (arg == "--png-frames") {
+      auto v = value();
+      if (!v) return std::nullopt;
+      options.pngFrames = ParseRange(*v, error);
+      if (!options.pngFrames) return std::nullopt;
     } else if (arg == "--quiet") {
       options.progress = false;
     } else if (arg == "--help" || arg == "--version") {

@@ -21,6 +21,8 @@ struct CaptureOptions {
   std::vector<KeyHold> keys;
   std::string wavFile;
   std::string videoFile;
+  bool png = false;                              // every frame written as a PNG
+  std::optional<std::pair<int, int>> pngFrames;  // only these as PNGs
   bool progress = true;
   std::string answer;  // --help or --version: printed instead of capturing
 };
@@ -37,8 +39,10 @@ int KeyCodeByName(const std::string& name);
 
 constexpr const char* CaptureUsage =
     "usage: invitro-capture --out DIR [--frames FIRST-LAST] [--seed N] [--keys SPEC]\n"
-    "                       [--wav FILE] [--video FILE.mp4] [--quiet]\n"
+    "                       [--wav FILE] [--video FILE.mp4] [--png | --png-frames FIRST-LAST]\n"
+    "                       [--quiet]\n"
     "       invitro-capture --help | --version\n"
-    "  SPEC: comma-separated FRAME[-FRAME]:KEY, e.g. 1000-1002:Z,5000:Escape\n";
+    "  SPEC: comma-separated FRAME[-FRAME]:KEY, e.g. 1000-1002:Z,5000:Escape\n"
+    "  frames are written as PNG files only with --png (all) or --png-frames\n";
 
 }  // namespace invitro::capture
