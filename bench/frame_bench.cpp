@@ -24,6 +24,8 @@
 #include "backdrop/cube.h"
 #include "backdrop/logo.h"
 #include "backdrop/rainbow_lines.h"
+#include "assets/pictures.h"
+#include "assets/songs.h"
 #include "intro/frame_loop.h"
 #include "intro/startup.h"
 #include "platform/headless_backend.h"
@@ -187,6 +189,33 @@ void BM_StartUpToSplash(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_StartUpToSplash)->Unit(benchmark::kMillisecond);
+
+// The two loading steps of start-up alone: the eleven songs into their
+// slots, and the four pictures decoded into sprites and images.
+void BM_StartUpLoading(benchmark::State& state) {
+  const bool songs = state.range(0) == 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    {
+      HeadlessBackend backend(5);
+      VirtualSoundDevice sound;
+      PlatformLayer platform(backend, sound);
+      platform.InitSoundOutput();
+      platform.InitSpriteScreen();
+      platform.OpenMainWindow(1, 0, 0, ScreenWidth, ScreenHeight, "", BorderlessCentred);
+      platform.OpenWindowScreen(platform.MainWindowHandle(1), 0, 0, ScreenWidth, ScreenHeight);
+      state.ResumeTiming();
+      if (songs) {
+        LoadSongs(platform);
+      } else {
+        LoadPictures(platform);
+      }
+      state.PauseTiming();
+    }
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_StartUpLoading)->ArgName("pictures")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace invitro
