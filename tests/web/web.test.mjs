@@ -109,7 +109,7 @@ before(async () => {
   frames = mkdtempSync(path.join(tmpdir(), 'invitro-web-test-'));
   for (const frame of [SplashFrame, LoopFrame]) {
     execFileSync(capture, ['--out', frames, '--frames', `${frame}-${frame}`, '--seed', '1',
-      '--quiet']);
+      '--png', '--quiet']);
   }
   baseUrl = await startServer();
   browser = await puppeteer.launch({
