@@ -11,26 +11,13 @@ import re
 import subprocess
 import sys
 
-from Xlib import X, display, protocol
+from Xlib import X, display
 
 from x_screen import SCREEN_H, SCREEN_W, check, failures, finish, run, splash_shows, start_xvfb, wait_for
+from real_window import (BAND_COLOUR, EXIT_LIMIT, PICTURE_LIMIT, WINDOW_LIMIT, close_politely,
+                         hold_until_exit, intro_window)
 
 INVITRO = os.path.abspath(sys.argv[1])
-BAND_COLOUR = (0, 51, 100)  # the main screen's top and bottom bands
-# Generous limits: a loaded machine may run the intro at a fraction of its
-# speed, and a check that fails does so only after its limit.
-WINDOW_LIMIT = 60  # seconds until the window shows
-PICTURE_LIMIT = 120  # until a picture the test waits for is on screen
-EXIT_LIMIT = 60  # until the program ends once asked to
-
-
-def intro_window(env, pid):
-    out = run("xdotool", "search", "--pid", str(pid), env=env).stdout.split()
-    for wid in out:
-        info = run("xwininfo", "-id", wid, env=env).stdout
-        if "IsViewable" in info and re.search(r"Width: 640\b", info):
-            return wid
-    return None
 
 
 def geometry(env, wid):
@@ -50,28 +37,6 @@ def main_screen_shows(env, x, y):
     data = image.data  # 32 bits a pixel, blue first, on a 24-bit Xvfb screen
     band = list(zip(data[2::4], data[1::4], data[0::4]))
     return sum(p == BAND_COLOUR for p in band) >= 0.95 * len(band)
-
-
-def hold_until_exit(env, proc, key):
-    """Holds the key down until the program ends: the intro reads Escape only
-    at the end of a loop frame."""
-    run("xdotool", "keydown", key, env=env)
-    try:
-        return finish(proc, EXIT_LIMIT)
-    finally:
-        run("xdotool", "keyup", key, env=env)
-
-
-def close_politely(env, wid):
-    d = display.Display(env["DISPLAY"])
-    window = d.create_resource_object("window", int(wid))
-    protocols = d.intern_atom("WM_PROTOCOLS")
-    delete = d.intern_atom("WM_DELETE_WINDOW")
-    event = protocol.event.ClientMessage(window=window, client_type=protocols,
-                                         data=(32, [delete, X.CurrentTime, 0, 0, 0]))
-    window.send_event(event, event_mask=X.NoEventMask)
-    d.flush()
-    d.close()
 
 
 def start_intro(env):
