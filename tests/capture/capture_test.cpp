@@ -215,6 +215,28 @@ TEST(CaptureFiles, VideoHoldsEveryFrameAndTheSound) {
   EXPECT_FALSE(std::filesystem::exists(dir / "frame-000499.png"));
   EXPECT_FALSE(std::filesystem::exists(dir / "frame-000502.png"));
   EXPECT_FALSE(std::filesystem::exists(dir / "video-only.mp4")) << "the silent video is removed";
+
+  // Frame 500 decoded from the video shows the colours of frame 500 as
+  // captured, within what 4:2:0 chroma and the encoder lose.
+  const auto decoded = dir / "decoded.png";
+  const std::string decode = "ffmpeg -v error -y -i " + (dir / "v.mp4").string() +
+                             " -vf 'select=eq(n\\,70)' -frames:v 1 -pix_fmt rgb24 " + decoded.string();
+  ASSERT_EQ(std::system(decode.c_str()), 0) << decode;
+  const auto readPicture = [](const std::filesystem::path& path) {
+    const std::string bytes = ReadFile(path);
+    return DecodePng({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
+  };
+  const auto shown = readPicture(decoded), captured = readPicture(dir / "frame-000500.png");
+  ASSERT_TRUE(shown && captured);
+  ASSERT_EQ(shown->pixels.size(), captured->pixels.size());
+  double difference[3] = {};
+  for (std::size_t i = 0; i < shown->pixels.size(); ++i) {
+    const Colour a = shown->pixels[i], b = captured->pixels[i];
+    difference[0] += std::abs(RedOf(a) - RedOf(b));
+    difference[1] += std::abs(GreenOf(a) - GreenOf(b));
+    difference[2] += std::abs(BlueOf(a) - BlueOf(b));
+  }
+  for (double e : difference) EXPECT_LT(e / static_cast<double>(shown->pixels.size()), 4.0);
   std::filesystem::remove_all(dir);
 }
 

@@ -14,6 +14,7 @@
 #include "tools/capture/frame_png.h"
 #include "tools/capture/program_pipe.h"
 #include "tools/capture/wav_file.h"
+#include "tools/capture/yuv_frame.h"
 
 namespace invitro::capture {
 namespace {
@@ -165,15 +166,16 @@ class Progress {
   int total_;
 };
 
-// The video as it streams in: raw 32-bit frames (red, green, blue, unused:
-// our colours as they lie in memory) at 60 per second, encoded by libx264's
-// fastest preset at constant quality 18.
+// The video as it streams in: raw YUV 4:2:0 frames at 60 per second,
+// converted by us, encoded by libx264's fastest preset at constant quality
+// 18 and marked as BT.601 in the limited range so players show our colours.
 std::vector<std::string> VideoEncoderArgs(const std::string& videoOnly) {
-  return {"ffmpeg", "-y", "-loglevel", "error", "-f", "rawvideo", "-pix_fmt", "rgb0",
+  return {"ffmpeg", "-y", "-loglevel", "error", "-f", "rawvideo", "-pix_fmt", "yuv420p",
           "-video_size", std::to_string(ScreenWidth) + "x" + std::to_string(ScreenHeight),
           "-framerate", std::to_string(CaptureFrameRate), "-i", "-",
-          "-c:v", "libx264", "-preset", "ultrafast", "-crf", "18", "-pix_fmt", "yuv420p",
-          videoOnly};
+          "-c:v", "libx264", "-preset", "ultrafast", "-crf", "18",
+          "-colorspace", "smpte170m", "-color_primaries", "smpte170m", "-color_trc", "smpte170m",
+          "-color_range", "tv", videoOnly};
 }
 
 // The sound joined to the finished video: the video stream copied as it is.
@@ -251,6 +253,7 @@ int CaptureToFiles(const CaptureOptions& options) {
   }
 
   std::string writeError;
+  std::vector<std::uint8_t> yuv;
   char name[32];
   Progress progress(options.progress, total);
   CaptureRun run;
@@ -260,9 +263,11 @@ int CaptureToFiles(const CaptureOptions& options) {
   run.onFrame = [&](const CapturedFrame& frame) {
     progress.Update(frame.number);
     if (frame.number < first || !writeError.empty()) return;
-    if (!options.videoFile.empty() &&
-        !encoder.Write(frame.pixels.data(), frame.pixels.size_bytes())) {
-      writeError = "ffmpeg stopped reading frames for " + options.videoFile;
+    if (!options.videoFile.empty()) {
+      ToYuv420(frame.pixels, ScreenWidth, ScreenHeight, yuv);
+      if (!encoder.Write(yuv.data(), yuv.size())) {
+        writeError = "ffmpeg stopped reading frames for " + options.videoFile;
+      }
     }
     if (wantPng(frame.number)) {
       std::snprintf(name, sizeof name, "frame-%06d.png", frame.number);

@@ -1,0 +1,75 @@
+#!/usr/bin/python3
+"""What a real run costs, measured under Xvfb with SDL's dummy sound: the
+wall time from starting the program to its window, to the splash on screen
+and to the main screen, and then the CPU time the intro and the X server
+spend over a stretch of the show (as a share of one core).  A measurement,
+not a test: nothing here passes or fails.
+
+Usage: bench/real_run.py [--seconds N] [INVITRO]
+  --seconds N  how long to sample the show's CPU time (default 30)
+  INVITRO      the program (default build/rel/intro/invitro)"""
+import argparse
+import os
+import subprocess
+import sys
+import time
+
+ROOT = os.path.dirname(os.path.dirname(os.path.realpath(__file__)))
+sys.path.insert(0, os.path.join(ROOT, "tests", "e2e"))
+import real_window as rw  # noqa: E402
+from x_screen import splash_shows  # noqa: E402
+
+TICKS = os.sysconf("SC_CLK_TCK")
+
+
+def cpu_seconds(pid):
+    with open(f"/proc/{pid}/stat") as f:
+        fields = f.read().rsplit(")", 1)[1].split()
+    return (int(fields[11]) + int(fields[12])) / TICKS  # utime + stime
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    parser.add_argument("--seconds", type=float, default=30.0)
+    parser.add_argument("invitro", nargs="?", default=os.path.join(ROOT, "build", "rel", "intro", "invitro"))
+    args = parser.parse_args()
+    if args.seconds <= 0 or not os.access(args.invitro, os.X_OK):
+        parser.error("need a positive --seconds and an intro program")
+
+    xvfb, name = rw.start_xvfb(70)
+    env = dict(os.environ, DISPLAY=name, SDL_AUDIODRIVER="dummy")
+    env.pop("SDL_VIDEODRIVER", None)
+    proc = None
+    try:
+        started = time.monotonic()
+        proc = subprocess.Popen([args.invitro], env=env)
+        wid = rw.wait_for(lambda: rw.intro_window(env, proc.pid), rw.WINDOW_LIMIT)
+        window_at = time.monotonic() - started
+        x, y, _, _ = rw.wait_for(lambda: rw.geometry(env, wid), rw.WINDOW_LIMIT)
+        rw.wait_for(lambda: splash_shows(env, x, y), rw.PICTURE_LIMIT)
+        splash_at = time.monotonic() - started
+        rw.wait_for(lambda: rw.main_screen_on_screen(env, x, y), rw.PICTURE_LIMIT)
+        main_at = time.monotonic() - started
+
+        intro_before, server_before = cpu_seconds(proc.pid), cpu_seconds(xvfb.pid)
+        sample_start = time.monotonic()
+        time.sleep(args.seconds)
+        elapsed = time.monotonic() - sample_start
+        intro_cpu = cpu_seconds(proc.pid) - intro_before
+        server_cpu = cpu_seconds(xvfb.pid) - server_before
+        rw.hold_until_exit(env, proc, "Escape")
+
+        print(f"window shown       {window_at:6.2f} s after start")
+        print(f"splash on screen   {splash_at:6.2f} s")
+        print(f"main screen        {main_at:6.2f} s")
+        print(f"intro CPU          {100 * intro_cpu / elapsed:5.1f} % of a core over {elapsed:.0f} s")
+        print(f"X server CPU       {100 * server_cpu / elapsed:5.1f} % of a core")
+    finally:
+        if proc and proc.poll() is None:
+            proc.kill()
+        xvfb.kill()
+        xvfb.wait()
+
+
+if __name__ == "__main__":
+    main()
