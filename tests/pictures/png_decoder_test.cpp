@@ -3,7 +3,12 @@
 // bytes it was given (run under AddressSanitizer to see the last part).
 #include <embedded_assets.h>
 #include <gtest/gtest.h>
+#ifdef _WIN32
+#include <windows.h>
+#include <psapi.h>
+#else
 #include <sys/resource.h>
+#endif
 
 #include <functional>
 #include <string>
@@ -170,9 +175,15 @@ std::vector<Damage> DamagedPictures() {
 }
 
 long PeakResidentKb() {
+#ifdef _WIN32
+  PROCESS_MEMORY_COUNTERS counters{};
+  GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters);
+  return static_cast<long>(counters.PeakWorkingSetSize / 1024);
+#else
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
   return usage.ru_maxrss;
+#endif
 }
 
 TEST(DecodePng, DamagedPicturesGiveNothingAndLeaveTheirIdEmpty) {
