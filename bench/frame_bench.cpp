@@ -25,7 +25,7 @@
 #include "backdrop/logo.h"
 #include "backdrop/rainbow_lines.h"
 #include "assets/pictures.h"
-#include "assets/songs.h"
+#include "assets/embedded_songs.h"
 #include "intro/frame_loop.h"
 #include "intro/startup.h"
 #include "platform/headless_backend.h"

@@ -3,8 +3,8 @@
 // as the hidden-song keys do it (stop all, rewind, play).
 #include <benchmark/benchmark.h>
 
-#include "assets/songs.h"
-#include "platform/songs.h"
+#include "assets/embedded_songs.h"
+#include "platform/song_slots.h"
 #include "platform/virtual_sound_device.h"
 
 namespace invitro {

@@ -1,7 +1,7 @@
 #include "intro/startup.h"
 
 #include "assets/pictures.h"
-#include "assets/songs.h"
+#include "assets/embedded_songs.h"
 #include "facts/shared_facts.h"
 #include "intro/frame_loop.h"
 #include "intro/splash.h"

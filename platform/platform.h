@@ -11,7 +11,7 @@
 #include "platform/backend.h"
 #include "platform/picture.h"
 #include "platform/raster.h"
-#include "platform/songs.h"
+#include "platform/song_slots.h"
 #include "platform/sound_device.h"
 #include "platform/types.h"
 

@@ -8,7 +8,7 @@
 #include <iterator>
 #include <vector>
 
-#include "assets/songs.h"
+#include "assets/embedded_songs.h"
 #include "intro_player.h"
 #include "song_files.h"
 #include "support/headless_platform.h"

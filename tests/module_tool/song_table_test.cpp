@@ -12,7 +12,7 @@
 #include <tuple>
 #include <vector>
 
-#include "assets/songs.h"
+#include "assets/embedded_songs.h"
 #include "players.h"
 #include "song_model.h"
 

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "assets/songs.h"
+#include "assets/embedded_songs.h"
 #include "support/headless_platform.h"
 #include "support/song_testing.h"
 

@@ -10,7 +10,7 @@
 #include <span>
 #include <vector>
 
-#include "platform/songs.h"
+#include "platform/song_slots.h"
 #include "platform/virtual_sound_device.h"
 
 namespace invitro::testing {

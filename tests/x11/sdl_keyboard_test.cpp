@@ -33,11 +33,11 @@ TEST(SdlKeyboard, AHeldKeyReadsAsItsSetOneCodeUntilReleased) {
     SCOPED_TRACE(c.xKey);
     RunCommand(std::string("xdotool keydown ") + c.xKey);
     KeySnapshot keys{};
-    EXPECT_TRUE(WaitFor([&] { return s.backend.ReadKeys(keys) && keys[static_cast<std::size_t>(c.code)]; }));
+    EXPECT_TRUE(WaitFor([&] { return s.backend.ReadKeys(keys) && keys[c.code]; }));
     EXPECT_EQ(HeldCount(keys), 1);
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     EXPECT_TRUE(s.backend.ReadKeys(keys));
-    EXPECT_TRUE(keys[static_cast<std::size_t>(c.code)]) << "a held key stays held";
+    EXPECT_TRUE(keys[c.code]) << "a held key stays held";
     RunCommand(std::string("xdotool keyup ") + c.xKey);
     EXPECT_TRUE(WaitFor([&] { return s.backend.ReadKeys(keys) && HeldCount(keys) == 0; }));
   }

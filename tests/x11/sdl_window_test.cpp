@@ -83,7 +83,7 @@ std::vector<Colour> Pattern(int seed) {
   std::vector<Colour> pixels(640 * 480);
   for (int y = 0; y < 480; ++y) {
     for (int x = 0; x < 640; ++x) {
-      pixels[static_cast<std::size_t>(y * 640 + x)] =
+      pixels[y * 640 + x] =
           RgbColour(x & 255, (y + seed) & 255, (3 * x + y + 40 * seed) & 255);
     }
   }

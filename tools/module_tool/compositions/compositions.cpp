@@ -3,7 +3,7 @@
 #include <stdexcept>
 
 #include "../song_files.h"
-#include "songs.h"
+#include "song_functions.h"
 
 namespace invitro::tools {
 

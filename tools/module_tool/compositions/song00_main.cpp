@@ -3,7 +3,7 @@
 // the chorus hook, a break with bells, a solo over the verse chords, the
 // chorus again an octave up, and a turnaround that jumps back to order 1.
 // After the jump the file keeps an ending that the loop never reaches.
-#include "songs.h"
+#include "song_functions.h"
 
 namespace invitro::tools::songs {
 namespace {

@@ -2,7 +2,7 @@
 // noise: kicks are squares sliding down, snares and hats are noise, chords
 // are fast arpeggios, and the lead has an echo and a counter-melody. Each
 // pattern is two bars of five beats (40 rows).
-#include "songs.h"
+#include "song_functions.h"
 
 #include <algorithm>
 #include <array>

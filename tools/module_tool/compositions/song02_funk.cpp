@@ -1,6 +1,6 @@
 // Funk in E dorian: a two-chord vamp with slap bass and clav, brass riffs,
 // a bridge, an organ solo and a final chord that rings out.
-#include "songs.h"
+#include "song_functions.h"
 
 namespace invitro::tools::songs {
 namespace {

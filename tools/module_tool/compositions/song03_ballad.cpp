@@ -1,6 +1,6 @@
 // A slow ballad in C major: electric piano, a soft pulse lead, strings in
 // the bridge, and a closing chord that slows down and fades.
-#include "songs.h"
+#include "song_functions.h"
 
 namespace invitro::tools::songs {
 namespace {

@@ -1,7 +1,7 @@
 // Trance in A minor on sixteen channels: rolling off-beat bass, sixteenth
 // arpeggios with echoes, a supersaw lead, a breakdown with a snare build, two
 // drops and an ending on the held tonic.
-#include "songs.h"
+#include "song_functions.h"
 
 namespace invitro::tools::songs {
 namespace {

@@ -1,7 +1,7 @@
 // Old-school breakbeat in D minor on fifteen samples: a chopped break, rave
 // organ stabs, a piano riff, a hoover and a pulse lead. Plays order 0 once
 // and loops from order 1.
-#include "songs.h"
+#include "song_functions.h"
 
 namespace invitro::tools::songs {
 namespace {

@@ -1,7 +1,7 @@
 // Fast techno in F minor: four-to-the-floor, an acid bass that slides, and
 // chord stabs that move Fm - Db - Eb. Six orders build it up; the body loops
 // from order 6.
-#include "songs.h"
+#include "song_functions.h"
 
 #include <array>
 

@@ -1,7 +1,7 @@
 // Four-channel jazz-funk in D dorian: a Dm9 - G9 vamp, a theme in two parts,
 // a bridge, a sixteen-bar solo, a drum and bass break, the theme again and a
 // final chord. Two-bar patterns (they break to the next order after 32 rows).
-#include "songs.h"
+#include "song_functions.h"
 
 #include <array>
 #include <string>

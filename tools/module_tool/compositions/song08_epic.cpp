@@ -1,7 +1,7 @@
 // A long synth-pop epic in C minor that lifts to D minor for its last
 // choruses: intro, verses, pre-choruses and choruses, a bell break, a solo,
 // a bridge, and an outro that ends on a held chord. Two-bar patterns.
-#include "songs.h"
+#include "song_functions.h"
 
 #include <array>
 #include <span>

@@ -1,7 +1,7 @@
 // Italo disco in E minor: octave bass in sixteenths, claps on two and four,
 // a bright arpeggio and a singing pulse lead, tom fills. Two-bar patterns;
 // after four bars of intro the song loops from order 4.
-#include "songs.h"
+#include "song_functions.h"
 
 #include <array>
 #include <string>

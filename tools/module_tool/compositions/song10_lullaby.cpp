@@ -1,7 +1,7 @@
 // An ambient lullaby in D major, in three-four: a music box turning over the
 // chords, a warm pad and a soft bass, a breathy flute with echoes, a bell
 // bridge, and a last chord that fades away. Patterns of four bars (48 rows).
-#include "songs.h"
+#include "song_functions.h"
 
 namespace invitro::tools::songs {
 namespace {

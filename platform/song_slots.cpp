@@ -1,4 +1,4 @@
-#include "platform/songs.h"
+#include "platform/song_slots.h"
 
 #include <libmodplug/modplug.h>
 #include <pthread.h>

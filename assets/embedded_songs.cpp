@@ -1,4 +1,4 @@
-#include "assets/songs.h"
+#include "assets/embedded_songs.h"
 
 #include <array>
 
