@@ -112,12 +112,7 @@ void Fill(Bars& bars, const Band& players, const Section& s) {
   if (s.bass.empty()) rest(band.bassChannel);
   if (s.harmony == Harmony::None && (s.lead.empty() || s.echoDelay == 0)) rest(band.harmonyChannel);
   if (s.lead.empty()) rest(band.leadChannel);
-  if (!s.drums.empty()) {
-    std::string steps;
-    while (static_cast<int>(steps.size()) < bars.Rows()) steps += s.drums;
-    steps.resize(static_cast<std::size_t>(bars.Rows()));
-    bars.Steps(band.drumChannel, 0, 1, steps, band.kit);
-  }
+  if (!s.drums.empty()) Drums(bars, band.drumChannel, s.drums, band.kit);
   if (!s.bass.empty()) {
     bars.Figure(band.bassChannel, 0, s.bassStep, s.rowsPerChord, chords, band.bassOctave, s.bass, band.bass);
   }
@@ -144,6 +139,14 @@ void Fill(Bars& bars, const Band& players, const Section& s) {
       bars.Echo(band.leadChannel, band.harmonyChannel, s.echoDelay, s.echoVolume);
     }
   }
+}
+
+void Drums(Bars& bars, int channel, std::string_view steps, const notation::Kit& kit) {
+  if (steps.empty()) return;
+  std::string rows;
+  while (static_cast<int>(rows.size()) < bars.Rows()) rows += steps;
+  rows.resize(static_cast<std::size_t>(bars.Rows()));
+  bars.Steps(channel, 0, 1, rows, kit);
 }
 
 void VibratoOnHeld(Bars& bars, int channel, std::uint8_t param, int after) {

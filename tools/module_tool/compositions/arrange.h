@@ -81,6 +81,8 @@ struct Band {
 enum class Harmony { None, Arp, Pad, Figure };
 
 // One pattern's worth of music. Empty strings leave their channel silent.
+// Fill plays it on a Band; a song with its own channel layout writes it with
+// its own function, reading the same fields.
 struct Section {
   std::string_view chords;        // chord names, one per `rowsPerChord` rows
   int rowsPerChord = 16;
@@ -101,9 +103,16 @@ struct Section {
   int harmonyInstrument = 0;       // > 0: plays the harmony in place of the band's
   int leadInstrument = 0;          // > 0: plays the lead in place of the band's
   int leadVolume = -1;             // >= 0: the lead's volume in place of the band's
+  // Layers of the songs with their own channel layouts (Fill leaves them out):
+  std::string_view percussion;     // a second drum line on its own channel, repeated like `drums`
+  std::string_view counter;        // a second figure over the chords, on its own channel
+  bool pad = false;                // held chords under the section
 };
 
 void Fill(notation::Bars& bars, const Band& band, const Section& section);
+
+// Drum steps, one symbol per row, repeated to fill the pattern.
+void Drums(notation::Bars& bars, int channel, std::string_view steps, const notation::Kit& kit);
 
 // Vibrato on rows where a note of `channel` is held for at least `after` rows.
 void VibratoOnHeld(notation::Bars& bars, int channel, std::uint8_t param, int after);

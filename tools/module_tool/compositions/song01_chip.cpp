@@ -11,6 +11,8 @@
 namespace invitro::tools::songs {
 namespace {
 
+using arrange::Harmony;
+using arrange::Section;
 using notation::Bars;
 using notation::Voice;
 
@@ -41,25 +43,32 @@ constexpr std::array<std::string_view, 2> SoloTune = {
     "G-6 D-6 B-5 G-5 B-5 D-6 G-6 B-6 G-6 D-6  E-6 B-5 G#5 E-5 G#5 B-5 E-6 G#6 B-6 ^^^",
 };
 
-struct Part {
-  std::string_view chords{};
-  std::string_view tune{};
-  int tuneStep = 2;
-  bool drums = true;
-  bool bass = true;
-  bool chords_ = true;
-  bool counter = false;
-  std::string_view kick = "k.......k...k.......k.......k...k.......";
-  std::string_view noise = "....s.......s...s.......s.......s...s.s.";
-};
+constexpr std::string_view Kicks = "k.......k...k.......k.......k...k.......";
+constexpr std::string_view Noises = "....s.......s...s.......s.......s...s.s.";
+constexpr std::string_view Counter = "O.5.3.5.O.";
 
-void Write(Bars& bars, const Part& p) {
-  const auto chords = notation::Progression(p.chords);
+// The whole band: kicks with hats, noise, bass, arpeggiated chords and the
+// tune, with a counter-melody when one is given.
+Section Part(std::string_view chords, std::string_view tune, std::string_view counter = "") {
+  Section s;
+  s.chords = chords;
+  s.rowsPerChord = Bar;
+  s.drums = Kicks;
+  s.percussion = Noises;
+  s.bass = "R.RO.R5.O.";
+  s.harmony = Harmony::Arp;
+  s.lead = tune;
+  s.counter = counter;
+  return s;
+}
+
+void Write(Bars& bars, const Section& s) {
+  const auto chords = notation::Progression(s.chords);
   const notation::Kit kicks = {{'k', Square, Note(3, 0), 48}};
   const notation::Kit noises = {{'s', NoiseSound, Note(5, 0), 60}, {'h', NoiseSound, Note(7, 0), 30},
                                 {'o', NoiseSound, Note(6, 7), 40}};
-  if (p.drums) {
-    bars.Steps(KickCh, 0, 1, p.kick, kicks);
+  if (!s.drums.empty()) {
+    arrange::Drums(bars, KickCh, s.drums, kicks);
     // The kick is a square that dives.
     for (int r = 0; r < Rows; ++r) {
       if (bars.At(r, KickCh).note != NoNote) {
@@ -68,20 +77,21 @@ void Write(Bars& bars, const Part& p) {
         if (r + 1 < Rows && bars.At(r + 1, KickCh).note == NoNote) bars.Line(KickCh, r + 1, 1, Voice{}, "^^^");
       }
     }
-    bars.Steps(NoiseCh, 0, 1, p.noise, noises);
+    // The hats come with the kicks.
     bars.Steps(HatCh, 0, 2, "hhohhhhohhhhohhhhohh", noises);
   }
-  if (p.bass) bars.Figure(BassCh, 0, 2, Bar, chords, 2, "R.RO.R5.O.", Voice{Square, 0, 24});
-  if (p.chords_) {
-    bars.ArpChords(ChordCh, 0, Bar, chords, 4, 4, Voice{Square, 0, 16});
-    bars.Figure(Chord2Ch, 0, 4, Bar, chords, 4, "35353", Voice{Square, 0, 10});
+  arrange::Drums(bars, NoiseCh, s.percussion, noises);
+  if (!s.bass.empty()) bars.Figure(BassCh, 0, s.bassStep, s.rowsPerChord, chords, 2, s.bass, Voice{Square, 0, 24});
+  if (s.harmony == Harmony::Arp) {
+    bars.ArpChords(ChordCh, 0, s.rowsPerChord, chords, 4, s.arpStrike, Voice{Square, 0, 16});
+    bars.Figure(Chord2Ch, 0, 4, s.rowsPerChord, chords, 4, "35353", Voice{Square, 0, 10});
   }
-  if (!p.tune.empty()) {
-    bars.Line(LeadCh, 0, p.tuneStep, Voice{Square, 0, 40}, p.tune);
+  if (!s.lead.empty()) {
+    bars.Line(LeadCh, 0, s.leadStep, Voice{Square, 0, 40}, s.lead);
     arrange::VibratoOnHeld(bars, LeadCh, 0x44, 3);
     bars.Echo(LeadCh, EchoCh, 3, 12);
   }
-  if (p.counter) bars.Figure(CounterCh, 0, 2, Bar, chords, 4, "O.5.3.5.O.", Voice{Square, 0, 14});
+  if (!s.counter.empty()) bars.Figure(CounterCh, 0, 2, s.rowsPerChord, chords, 4, s.counter, Voice{Square, 0, 14});
 }
 
 }  // namespace
@@ -103,27 +113,30 @@ void ChipSong(Song& song) {
   arrange::PrepareForIt(song);
   song.trackNames = {"kick", "noise", "bass", "chord", "chord two", "lead", "lead echo", "counter", "hats"};
   arrange::Score score(song, Rows);
-  auto play = [&](std::string name, const Part& p) {
+  auto play = [&](std::string name, const Section& s) {
     Bars bars = score.Play(std::move(name));
-    Write(bars, p);
+    Write(bars, s);
   };
   const std::array<std::string, 4> verse = {"verse 1", "verse 2", "verse 3", "verse 4"};
   const std::array<std::string, 4> chorus = {"chorus 1", "chorus 2", "chorus 3", "chorus 4"};
   const std::array<std::string, 2> solo = {"solo 1", "solo 2"};
 
-  play("intro", Part{.chords = "Am F", .tune = "", .drums = false});
+  Section intro = Part("Am F", "");
+  intro.drums = intro.percussion = "";
+  play("intro", intro);
   score.Replay({"intro"});
-  for (std::size_t i = 0; i < verse.size(); ++i) play(verse[i], Part{.chords = VerseChords[i], .tune = VerseTune[i]});
+  for (std::size_t i = 0; i < verse.size(); ++i) play(verse[i], Part(VerseChords[i], VerseTune[i]));
   score.Replay(verse);
-  for (std::size_t i = 0; i < chorus.size(); ++i) {
-    play(chorus[i], Part{.chords = ChorusChords[i], .tune = ChorusTune[i], .counter = true});
-  }
+  for (std::size_t i = 0; i < chorus.size(); ++i) play(chorus[i], Part(ChorusChords[i], ChorusTune[i], Counter));
   // Break: arpeggios and noise only.
-  play("break", Part{.chords = "Dm Am", .tune = "", .bass = false, .kick = "k...................k...................",
-                     .noise = "....s.........s.........s.........s.s.s"});
+  Section breakPart = Part("Dm Am", "");
+  breakPart.drums = "k...................k...................";
+  breakPart.percussion = "....s.........s.........s.........s.s.s";
+  breakPart.bass = "";
+  play("break", breakPart);
   score.Replay({"break"});
-  play(solo[0], Part{.chords = "Am F", .tune = SoloTune[0], .counter = true});
-  play(solo[1], Part{.chords = "G E", .tune = SoloTune[1], .counter = true});
+  play(solo[0], Part("Am F", SoloTune[0], Counter));
+  play(solo[1], Part("G E", SoloTune[1], Counter));
   score.Replay(solo);
   score.Replay(chorus);
   score.Replay(verse);

@@ -6,6 +6,8 @@
 namespace invitro::tools::songs {
 namespace {
 
+using arrange::Harmony;
+using arrange::Section;
 using notation::Bars;
 using notation::Voice;
 
@@ -84,44 +86,55 @@ void AddInstruments(Song& song) {
   add(arrange::Make(synth::Crash("sweep", 58), 64));
 }
 
-struct Layers {
-  bool kick = true, hats = true, clap = true, bass = true, arp = true, pad = true, lead = false;
-  std::string_view chords = Chords;
-  std::string_view lead_ = LeadA;
-  std::string_view arpFigure = ArpFigure;
-  int leadInstrument = SawLead;
-  bool crashIn = false;
-  bool counter = false;  // off-beat plucks
-};
+constexpr std::string_view Kicks = "k...";
+constexpr std::string_view Claps = "....c...";
+constexpr std::string_view Rolling = ".RRR.RRR.RRR.ROR";
+constexpr std::string_view Plucks = "..5...3...O...5.";  // off-beat plucks
 
-void Write(Bars& bars, const Layers& l) {
+// Everything but the lead: kick and hats, claps, the rolling bass, the
+// arpeggio and the pads.
+Section Full() {
+  Section s;
+  s.chords = Chords;
+  s.drums = Kicks;
+  s.percussion = Claps;
+  s.bass = Rolling;
+  s.bassStep = 1;
+  s.harmony = Harmony::Figure;
+  s.harmonyFigure = ArpFigure;
+  s.harmonyStep = 1;
+  s.pad = true;
+  return s;
+}
+
+void Write(Bars& bars, const Section& s) {
   const notation::Kit kit = TranceKit();
-  const auto chords = notation::Progression(l.chords);
-  if (l.kick) bars.Steps(KickCh, 0, 4, "kkkkkkkkkkkkkkkk", kit);
-  if (l.clap) bars.Steps(ClapCh, 0, 1, "....c.......c.......c.......c.......c.......c.......c.......c...", kit);
-  if (l.hats) {
+  const auto chords = notation::Progression(s.chords);
+  if (!s.drums.empty()) {
+    arrange::Drums(bars, KickCh, s.drums, kit);
+    // The hats come with the kick.
     bars.Steps(HatCh, 0, 1, "..o...o...o...o...o...o...o...o...o...o...o...o...o...o...o...o.", kit);
     bars.Steps(PercCh, 0, 1, "h.h.h.hhh.h.h.hhh.h.h.hhh.h.h.hih.h.h.hhh.h.h.hhh.h.h.hhh.h.i.hh", kit);
   }
-  if (l.bass) {
-    bars.Figure(BassCh, 0, 1, 16, chords, 3, ".RRR.RRR.RRR.ROR", Voice{RollingBass, 0, 30});
-    bars.Figure(SubCh, 0, 4, 16, chords, 3, "R.R.", Voice{SubBass, 0, 22});
+  arrange::Drums(bars, ClapCh, s.percussion, kit);
+  if (!s.bass.empty()) {
+    bars.Figure(BassCh, 0, s.bassStep, s.rowsPerChord, chords, 3, s.bass, Voice{RollingBass, 0, 30});
+    bars.Figure(SubCh, 0, 4, s.rowsPerChord, chords, 3, "R.R.", Voice{SubBass, 0, 22});
   }
-  if (l.arp) {
-    bars.Figure(ArpCh, 0, 1, 16, chords, 4, l.arpFigure, Voice{SawPluck, 0, 26});
+  if (s.harmony == Harmony::Figure) {
+    bars.Figure(ArpCh, 0, s.harmonyStep, s.rowsPerChord, chords, 4, s.harmonyFigure, Voice{SawPluck, 0, 26});
     bars.Echo(ArpCh, ArpEchoCh, 3, 12);
   }
-  if (l.pad) {
+  if (s.pad) {
     const int pads[] = {Pad1, Pad2, Pad3};
-    bars.PadChords(pads, 0, 16, chords, 4, Voice{StringPad, 0, 18});
+    bars.PadChords(pads, 0, s.rowsPerChord, chords, 4, Voice{StringPad, 0, 18});
   }
-  if (l.lead) {
-    bars.Line(LeadCh, 0, 2, Voice{l.leadInstrument, 0, 40}, l.lead_);
+  if (!s.lead.empty()) {
+    bars.Line(LeadCh, 0, s.leadStep, Voice{s.leadInstrument > 0 ? s.leadInstrument : SawLead, 0, 40}, s.lead);
     arrange::VibratoOnHeld(bars, LeadCh, 0x34, 4);
     bars.Echo(LeadCh, LeadEchoCh, 3, 14);
   }
-  if (l.crashIn) bars.Steps(CrashCh, 0, 1, "x", kit);
-  if (l.counter) bars.Figure(PluckCh, 0, 1, 16, chords, 4, "..5...3...O...5.", Voice{SoftPluck, 0, 30});
+  if (!s.counter.empty()) bars.Figure(PluckCh, 0, 1, s.rowsPerChord, chords, 4, s.counter, Voice{SoftPluck, 0, 30});
 }
 
 }  // namespace
@@ -139,72 +152,68 @@ void TranceSong(Song& song) {
   song.trackNames = {"kick", "clap", "open hats", "hats", "rolling bass", "arp", "arp echo", "pad 1",
                      "pad 2", "pad 3", "lead", "lead echo", "sub bass", "crash", "plucks", "rolls"};
   arrange::Score score(song, 64);
-  auto play = [&](std::string name, const Layers& layers) {
+  auto play = [&](std::string name, const Section& s) {
     Bars bars = score.Play(std::move(name));
-    Write(bars, layers);
+    Write(bars, s);
     return bars;
   };
+  // A section that comes in with a crash.
+  auto crash = [](Bars bars) { bars.Steps(CrashCh, 0, 1, "x", TranceKit()); };
 
-  Layers intro;
-  intro.clap = intro.bass = intro.arp = false;
+  Section intro = Full();
+  intro.percussion = intro.bass = "";
+  intro.harmony = Harmony::None;
   play("intro", intro);
   score.Replay({"intro"});
 
-  Layers build;
-  build.clap = false;
+  Section build = Full();
+  build.percussion = "";
   Bars buildBars = play("build", build);
   buildBars.Steps(RollCh, 48, 1, "1.1.2.2.3.3.4444", TranceKit());
   score.Replay({"build"});
 
-  Layers mainA;
-  mainA.crashIn = true;
-  play("main a", mainA);
-  Layers mainB = mainA;
-  mainB.crashIn = false;
-  mainB.lead = true;
+  const Section mainA = Full();
+  crash(play("main a", mainA));
+  Section mainB = mainA;
+  mainB.lead = LeadA;
   mainB.leadInstrument = PulseLead;
-  mainB.lead_ = LeadA;
   play("main b", mainB);
   score.Replay({"main a", "main b"});
 
-  Layers breakdown;
-  breakdown.kick = breakdown.hats = breakdown.clap = breakdown.bass = false;
-  breakdown.lead = true;
-  breakdown.lead_ = BreakLead;
-  breakdown.leadInstrument = BellSound;
+  Section breakdown = Full();
+  breakdown.drums = breakdown.percussion = breakdown.bass = "";
   breakdown.chords = Chords2;
-  breakdown.crashIn = true;
-  breakdown.counter = true;
-  play("breakdown", breakdown);
+  breakdown.lead = BreakLead;
+  breakdown.leadInstrument = BellSound;
+  breakdown.counter = Plucks;
+  crash(play("breakdown", breakdown));
   score.Replay({"breakdown"});
 
-  Layers rise = breakdown;
-  rise.crashIn = false;
-  rise.lead_ = LeadA;
+  Section rise = breakdown;
+  rise.lead = LeadA;
   rise.leadInstrument = PulseLead;
-  rise.arpFigure = ArpFigure2;
+  rise.harmonyFigure = ArpFigure2;
   Bars riseBars = play("rise", rise);
   riseBars.Steps(RollCh, 0, 1,
                  "1...1...1...1...1.1.1.1.2.2.2.2.2.2.2.2.3.3.3.3.3333333344444444", TranceKit());
   riseBars.Steps(PercCh, 48, 1, "w", TranceKit());
 
-  Layers dropA = mainA;
-  dropA.lead = true;
-  dropA.lead_ = LeadB;
+  Section dropA = mainA;
+  dropA.lead = LeadB;
   Bars dropBars = play("drop a", dropA);
+  crash(dropBars);
   dropBars.Steps(RollCh, 0, 1, "z", TranceKit());  // the drop lands with a zap
-  Layers dropB = dropA;
-  dropB.crashIn = false;
-  dropB.lead_ = LeadC;
+  Section dropB = dropA;
+  dropB.lead = LeadC;
   dropB.chords = Chords2;
-  dropB.arpFigure = ArpFigure2;
-  dropB.counter = true;
+  dropB.harmonyFigure = ArpFigure2;
+  dropB.counter = Plucks;
   play("drop b", dropB);
   score.Replay({"drop a", "drop b", "main a", "main b"});
 
-  Layers outro;
+  Section outro = Full();
   outro.pad = false;
-  outro.clap = false;
+  outro.percussion = "";
   Bars outroBars = play("outro", outro);
   outroBars.Steps(RollCh, 48, 1, "..T...T.t...t.tt", TranceKit());  // tom fill
   score.Replay({"outro"});

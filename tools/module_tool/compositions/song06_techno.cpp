@@ -46,16 +46,8 @@ struct Layer {
 };
 
 void Write(Bars& bars, const Layer& l) {
-  if (!l.kick.empty()) {
-    std::string steps;
-    while (steps.size() < 64) steps += l.kick;
-    bars.Steps(KickCh, 0, 1, steps.substr(0, 64), TechnoKit());
-  }
-  if (!l.top.empty()) {
-    std::string steps;
-    while (steps.size() < 64) steps += l.top;
-    bars.Steps(TopCh, 0, 1, steps.substr(0, 64), TechnoKit());
-  }
+  arrange::Drums(bars, KickCh, l.kick, TechnoKit());
+  arrange::Drums(bars, TopCh, l.top, TechnoKit());
   // Parts that rest stop what they left ringing.
   if (l.acid < 0) bars.Line(AcidCh, 0, 1, Voice{}, "^^^");
   if (l.stabRhythm.empty() && l.blips.empty()) bars.Line(StabCh, 0, 1, Voice{}, "^^^");

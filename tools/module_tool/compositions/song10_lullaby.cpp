@@ -6,6 +6,8 @@
 namespace invitro::tools::songs {
 namespace {
 
+using arrange::Harmony;
+using arrange::Section;
 using notation::Bars;
 using notation::Voice;
 
@@ -32,27 +34,46 @@ constexpr std::string_view BellsA =
 constexpr std::string_view BellsB =
     "E-5 ... G-5 ... B-5 ...  D-6 ... B-5 ... F#5 ...  G-5 ... D-6 ... B-5 ...  C#6 ... E-6 ... ... ...";
 
-struct Part {
-  std::string_view chords{};
-  std::string_view tune{};
-  int tuneStep = 4;
-  int tuneInstrument = Flute;
-  bool pad = true;
-  bool bass = true;
-  bool box = true;
-  std::string_view boxFigure = "R.5.O.3.5.O.";
-};
+constexpr std::string_view Turning = "R.5.O.3.5.O.";
+constexpr std::string_view Rocking = "R35O53R35O53";
 
-void Write(Bars& bars, const Part& p) {
-  const auto chords = notation::Progression(p.chords);
-  if (p.pad) {
+// Pad, bass, the music box turning over the chords and the tune on the flute.
+Section Part(std::string_view chords, std::string_view tune, std::string_view box = Turning) {
+  Section s;
+  s.chords = chords;
+  s.rowsPerChord = Bar;
+  s.pad = true;
+  s.bass = "R..";
+  s.bassStep = 4;
+  s.harmony = Harmony::Figure;
+  s.harmonyFigure = box;
+  s.harmonyStep = 1;
+  s.lead = tune;
+  s.leadStep = 4;
+  return s;
+}
+
+// The tune on bells, without the music box's figure.
+Section OnBells(std::string_view chords, std::string_view tune, int step) {
+  Section s = Part(chords, tune);
+  s.harmony = Harmony::None;
+  s.leadStep = step;
+  s.leadInstrument = BellSound;
+  return s;
+}
+
+void Write(Bars& bars, const Section& s) {
+  const auto chords = notation::Progression(s.chords);
+  if (s.pad) {
     // The pad holds each chord's third; the bass gives the root.
-    bars.Figure(PadCh, 0, Bar, Bar, chords, 4, "3", Voice{WarmPad, 0, 30});
+    bars.Figure(PadCh, 0, Bar, s.rowsPerChord, chords, 4, "3", Voice{WarmPad, 0, 30});
   }
-  if (p.bass) bars.Figure(BassCh, 0, 4, Bar, chords, 3, "R..", Voice{SineBass, 0, 26});
-  if (p.box) bars.Figure(BoxCh, 0, 1, Bar, chords, 5, p.boxFigure, Voice{MusicBox, -12, 22});
-  if (!p.tune.empty()) {
-    bars.Line(TuneCh, 0, p.tuneStep, Voice{p.tuneInstrument, 0, 36}, p.tune);
+  if (!s.bass.empty()) bars.Figure(BassCh, 0, s.bassStep, s.rowsPerChord, chords, 3, s.bass, Voice{SineBass, 0, 26});
+  if (s.harmony == Harmony::Figure) {
+    bars.Figure(BoxCh, 0, s.harmonyStep, s.rowsPerChord, chords, 5, s.harmonyFigure, Voice{MusicBox, -12, 22});
+  }
+  if (!s.lead.empty()) {
+    bars.Line(TuneCh, 0, s.leadStep, Voice{s.leadInstrument > 0 ? s.leadInstrument : Flute, 0, 36}, s.lead);
     arrange::VibratoOnHeld(bars, TuneCh, 0x23, 3);
   }
   // Breaths of noise on the first beat of every other bar.
@@ -81,27 +102,29 @@ void LullabySong(Song& song) {
   }
   song.trackNames = {"pad, breath", "bass", "music box", "tune"};
   arrange::Score score(song, Rows);
-  auto play = [&](std::string name, const Part& p) {
+  auto play = [&](std::string name, const Section& s) {
     Bars bars = score.Play(std::move(name));
-    Write(bars, p);
+    Write(bars, s);
     return bars;
   };
 
-  play("intro", Part{.chords = A1, .tune = "", .pad = false, .bass = false});
-  play("a 1", Part{.chords = A1, .tune = TuneA1});
-  play("a 2", Part{.chords = A2, .tune = TuneA2});
-  play("b 1", Part{.chords = B1, .tune = TuneB1, .boxFigure = "R35O53R35O53"});
-  play("b 2", Part{.chords = B2, .tune = TuneB2, .boxFigure = "R35O53R35O53"});
+  Section intro = Part(A1, "");
+  intro.pad = false;
+  intro.bass = "";
+  play("intro", intro);
+  play("a 1", Part(A1, TuneA1));
+  play("a 2", Part(A2, TuneA2));
+  play("b 1", Part(B1, TuneB1, Rocking));
+  play("b 2", Part(B2, TuneB2, Rocking));
   // The melody again on bells with the flute echoing it.
   for (int i = 0; i < 2; ++i) {
-    Bars bars = play(i == 0 ? "a 1 bells" : "a 2 bells", Part{.chords = i == 0 ? A1 : A2, .tune = i == 0 ? TuneA1 : TuneA2,
-                                                           .tuneInstrument = BellSound, .box = false});
+    Bars bars = play(i == 0 ? "a 1 bells" : "a 2 bells", OnBells(i == 0 ? A1 : A2, i == 0 ? TuneA1 : TuneA2, 4));
     bars.Figure(BoxCh, 0, 2, Bar, notation::Progression(i == 0 ? A1 : A2), 5, "R.5.O.", Voice{MusicBox, -12, 16});
   }
-  play("bridge 1", Part{.chords = Bridge1, .tune = BellsA, .tuneStep = 2, .tuneInstrument = BellSound, .box = false});
-  play("bridge 2", Part{.chords = Bridge2, .tune = BellsB, .tuneStep = 2, .tuneInstrument = BellSound, .box = false});
+  play("bridge 1", OnBells(Bridge1, BellsA, 2));
+  play("bridge 2", OnBells(Bridge2, BellsB, 2));
   score.Replay({"b 1", "b 2"});
-  play("a 1 last", Part{.chords = A1, .tune = TuneA1, .boxFigure = "R35O53R35O53"});
+  play("a 1 last", Part(A1, TuneA1, Rocking));
 
   // The ending: the tonic, the music box slowing down, everything fading.
   {
