@@ -12,7 +12,7 @@ import time
 
 from Xlib import X, display, protocol
 
-from x_screen import finish, run, start_xvfb, wait_for  # noqa: F401 (shared with the scripts)
+from x_screen import SCREEN_H, SCREEN_W, finish, run, start_xvfb, wait_for  # noqa: F401 (shared with the scripts)
 
 # Generous limits; a wait that fails does so only after its limit.
 WINDOW_LIMIT = 60   # seconds until the window shows
@@ -37,6 +37,18 @@ def geometry(env, wid):
     keys = ("Absolute upper-left X", "Absolute upper-left Y", "Width", "Height")
     found = [re.search(key + r":\s+(-?\d+)", info) for key in keys]
     return None if None in found else tuple(int(m.group(1)) for m in found)
+
+
+def centred_geometry(env, wid):
+    """The window's geometry once it sits centred on the screen, as the
+    intro places it; the last geometry read when it never does."""
+    centre = ((SCREEN_W - 640) // 2, (SCREEN_H - 480) // 2)
+    last = [None]
+
+    def centred():
+        last[0] = geometry(env, wid) or last[0]
+        return last[0] if last[0] is not None and last[0][:2] == centre else None
+    return wait_for(centred, WINDOW_LIMIT) or last[0]
 
 
 def screen_bytes(env, x, y, w, h):
@@ -97,5 +109,7 @@ def close_politely(env, wid):
     event = protocol.event.ClientMessage(window=window, client_type=protocols,
                                          data=(32, [delete, X.CurrentTime, 0, 0, 0]))
     window.send_event(event, event_mask=X.NoEventMask)
-    d.flush()
+    # A round trip, not a flush: closing the connection straight after a
+    # flush lost the request about one time in three.
+    d.sync()
     d.close()

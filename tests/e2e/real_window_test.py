@@ -11,32 +11,12 @@ import re
 import subprocess
 import sys
 
-from Xlib import X, display
 
 from x_screen import SCREEN_H, SCREEN_W, check, failures, finish, run, splash_shows, start_xvfb, wait_for
-from real_window import (BAND_COLOUR, EXIT_LIMIT, PICTURE_LIMIT, WINDOW_LIMIT, close_politely,
-                         hold_until_exit, intro_window)
+from real_window import (EXIT_LIMIT, PICTURE_LIMIT, WINDOW_LIMIT, close_politely, geometry,
+                         hold_until_exit, intro_window, main_screen_on_screen)
 
 INVITRO = os.path.abspath(sys.argv[1])
-
-
-def geometry(env, wid):
-    info = run("xwininfo", "-id", wid, env=env).stdout
-    get = lambda key: int(re.search(key + r":\s+(-?\d+)", info).group(1))
-    return get("Absolute upper-left X"), get("Absolute upper-left Y"), get("Width"), get("Height")
-
-
-def main_screen_shows(env, x, y):
-    """Whether the bottom band below the scroller (rows 440-479 of the
-    window at x, y) is all in the band colour, as on the main screen."""
-    d = display.Display(env["DISPLAY"])
-    try:
-        image = d.screen().root.get_image(x, y + 440, 640, 40, X.ZPixmap, 0xFFFFFFFF)
-    finally:
-        d.close()
-    data = image.data  # 32 bits a pixel, blue first, on a 24-bit Xvfb screen
-    band = list(zip(data[2::4], data[1::4], data[0::4]))
-    return sum(p == BAND_COLOUR for p in band) >= 0.95 * len(band)
 
 
 def start_intro(env):
@@ -50,7 +30,7 @@ def scenario_window_splash_and_escape(env):
     if wid is None:
         proc.kill()
         return
-    x, y, w, h = geometry(env, wid)
+    x, y, w, h = wait_for(lambda: geometry(env, wid), WINDOW_LIMIT) or (0, 0, 0, 0)
     check((w, h) == (640, 480), f"the window is 640 x 480 (got {w} x {h})")
     check((x, y) == ((SCREEN_W - 640) // 2, (SCREEN_H - 480) // 2),
           f"the window is centred (got {x}, {y})")
@@ -60,7 +40,7 @@ def scenario_window_splash_and_escape(env):
     check(border is not None and border.group(1) == "0", "the window has no border")
     seen = wait_for(lambda: splash_shows(env, x, y), PICTURE_LIMIT)
     check(seen is not None, f"the splash picture shows on its turquoise ground (mean {seen})")
-    shown = wait_for(lambda: main_screen_shows(env, x, y), PICTURE_LIMIT)
+    shown = wait_for(lambda: main_screen_on_screen(env, x, y), PICTURE_LIMIT)
     check(shown is not None, "after the splash the main screen shows its bottom band")
     check(proc.poll() is None, "the intro is still running on the main screen")
     status = hold_until_exit(env, proc, "Escape")
@@ -74,7 +54,7 @@ def scenario_polite_close(env):
     if wid is None:
         proc.kill()
         return
-    x, y, _, _ = geometry(env, wid)
+    x, y, _, _ = wait_for(lambda: geometry(env, wid), WINDOW_LIMIT) or (0, 0, 0, 0)
     # Once the splash shows, the intro is reading its window's events.
     check(wait_for(lambda: splash_shows(env, x, y), PICTURE_LIMIT) is not None,
           "the splash shows again")
