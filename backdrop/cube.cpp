@@ -83,8 +83,8 @@ void DrawCube(Cube& cube, PlatformLayer& platform) {
 }
 
 void DrawCubeEdge(Cube& cube, int first, int second, Colour colour, PlatformLayer& platform) {
-  const CubePoint2& from = cube.CubeProjected[static_cast<std::size_t>(first)];
-  const CubePoint2& to = cube.CubeProjected[static_cast<std::size_t>(second)];
+  const CubePoint2& from = cube.CubeProjected[first];
+  const CubePoint2& to = cube.CubeProjected[second];
   platform.DrawLineXY(RoundHalfEven(from.x), RoundHalfEven(from.y), RoundHalfEven(to.x),
                       RoundHalfEven(to.y), colour);
 }

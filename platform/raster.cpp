@@ -332,8 +332,7 @@ bool Raster::DrawSprite(int id, int x, int y, int intensity) {
     const std::int64_t cw = s.clipWidth, dw = s.displayWidth;
     for (int c = 0; c < columns; ++c) {
       const std::int64_t d = left + c;
-      sourceColumns_[static_cast<std::size_t>(c)] =
-          s.clipX + static_cast<int>((2 * d + 1) * cw / (2 * dw));
+      sourceColumns_[c] = s.clipX + static_cast<int>((2 * d + 1) * cw / (2 * dw));
     }
   }
   const std::int64_t ch = s.clipHeight, dh = s.displayHeight;
@@ -355,7 +354,7 @@ bool Raster::DrawSprite(int id, int x, int y, int intensity) {
     // the same source row.
     if (sourceRow != gatheredRow) {
       for (int c = 0; c < columns; ++c) {
-        scaledRow_[static_cast<std::size_t>(c)] = src[sourceColumns_[static_cast<std::size_t>(c)]];
+        scaledRow_[c] = src[sourceColumns_[c]];
       }
       gatheredRow = sourceRow;
     }

@@ -383,7 +383,7 @@ bool SdlBackend::ReadKeys(KeySnapshot& keys) {
   }
   for (const auto& [scancode, code] : KeyCodes) {
     if (scancode < count && state[scancode] != 0) {
-      keys[static_cast<std::size_t>(code)] = true;
+      keys[code] = true;
     }
   }
   return true;

@@ -129,7 +129,7 @@ struct SongSlots::State {
 
   Slot* Find(int index) const {
     if (index < 0 || index >= static_cast<int>(slots.size())) return nullptr;
-    Slot* slot = slots[static_cast<std::size_t>(index)].get();
+    Slot* slot = slots[index].get();
     return slot && slot->file ? slot : nullptr;
   }
   void Refill(Slot& slot);
@@ -149,7 +149,7 @@ void SongSlots::State::Pull(void* context, std::int16_t* out, int frames) {
     if (!slot || !slot->streamPlaying.load(std::memory_order_relaxed)) continue;
     int position = slot->cursor.load(std::memory_order_relaxed) / 2;
     for (int i = 0; i < samples; ++i) {
-      const int mixed = out[i] + slot->ring[static_cast<std::size_t>(position)];
+      const int mixed = out[i] + slot->ring[position];
       out[i] = static_cast<std::int16_t>(std::clamp(mixed, -32768, 32767));
       if (++position == RingSamples) position = 0;
     }
@@ -244,7 +244,7 @@ int SongSlots::LoadModuleFromMemory(int index, std::span<const std::uint8_t> mod
     s.slots.resize(static_cast<std::size_t>(index) + 1);
     s.device.Unlock();
   }
-  auto& owned = s.slots[static_cast<std::size_t>(index)];
+  auto& owned = s.slots[index];
   if (!owned) {
     auto fresh = std::make_unique<Slot>();
     fresh->ring.assign(RingSamples, 0);

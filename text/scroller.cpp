@@ -26,7 +26,7 @@ char ScrollCharacterAt(const InvitationTexts& texts, int position) {
       position > static_cast<int>(texts.ScrollText.size())) {
     return 0;
   }
-  return texts.ScrollText[static_cast<std::size_t>(position - 1)];
+  return texts.ScrollText[position - 1];
 }
 
 }  // namespace
@@ -49,7 +49,7 @@ void CreateScrollWave(Scroller& scroller, int scrollTextLength) {
 void InitScrollerWave(Scroller& scroller, const InvitationTexts& texts) {
   const int last = std::min(texts.ScrollTextLength, static_cast<int>(scroller.ScrollWave.size()) - 2);
   for (int n = 1; n <= last; ++n) {
-    ScrollWaveEntry& entry = scroller.ScrollWave[static_cast<std::size_t>(n)];
+    ScrollWaveEntry& entry = scroller.ScrollWave[n];
     const int degrees = ScrollWaveSpacingDegrees * n;
     entry.Angle = static_cast<float>(degrees);
     entry.Y = ScrollWaveHeight * std::sin(DegreesToRadians(degrees));
@@ -84,7 +84,7 @@ void DrawScroller(Scroller& s, const InvitationTexts& texts, PlatformLayer& laye
       const char c = ScrollCharacterAt(texts, position);
       const int g = c == 0 ? -1 : ScrollGlyph(c);
       if (g >= 0) {
-        const int y = RoundHalfEven(s.ScrollWave[static_cast<std::size_t>(position)].Y);
+        const int y = RoundHalfEven(s.ScrollWave[position].Y);
         layer.SetSpriteClip(ScrollerFontSprite, s.ScrollGlyphWidth * g, 0, s.ScrollGlyphWidth,
                             s.ScrollGlyphHeight);
         layer.DrawSprite(ScrollerFontSprite, x, y, 255);
@@ -94,7 +94,7 @@ void DrawScroller(Scroller& s, const InvitationTexts& texts, PlatformLayer& laye
     // Entry i, the loop's own index, moves on the wave: every entry from 0 to
     // ScrollTextLength - 1 advances once a frame.
     if (i < waveEntries) {
-      ScrollWaveEntry& entry = s.ScrollWave[static_cast<std::size_t>(i)];
+      ScrollWaveEntry& entry = s.ScrollWave[i];
       if (entry.Angle >= ScrollWaveFoldDegrees) {
         entry.Angle = static_cast<float>(std::fmod(static_cast<double>(entry.Angle), 360.0));
       }

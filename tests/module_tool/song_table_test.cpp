@@ -85,8 +85,8 @@ TEST_P(SongTableTest, HeaderBytesMatchTheTable) {
       EXPECT_EQ(U16(bytes, 34), row.instruments);
       EXPECT_EQ(U16(bytes, 36), row.instruments) << "one sample per instrument";
       EXPECT_EQ(U16(bytes, 38), row.patterns);
-      for (int order = 0; order < row.orders; ++order) EXPECT_LT(bytes[192 + static_cast<std::size_t>(order)], row.patterns);
-      EXPECT_EQ(bytes[192 + static_cast<std::size_t>(row.orders)], 255);
+      for (int order = 0; order < row.orders; ++order) EXPECT_LT(bytes[192 + order], row.patterns);
+      EXPECT_EQ(bytes[192 + row.orders], 255);
       break;
     }
     case ModuleFormat::Mod31:

@@ -172,8 +172,8 @@ TEST(DrawLine, EndPointsIncludedAndOnePixelPerStep) {
     std::vector<int> minorAt(static_cast<std::size_t>(xMajor ? 40 : 30), -1);
     for (const auto& [x, y] : lit) {
       const int major = xMajor ? x : y, minor = xMajor ? y : x;
-      EXPECT_EQ(minorAt[static_cast<std::size_t>(major)], -1) << where;
-      minorAt[static_cast<std::size_t>(major)] = minor;
+      EXPECT_EQ(minorAt[major], -1) << where;
+      minorAt[major] = minor;
     }
     int previous = -1;
     for (int m : minorAt) {
@@ -345,7 +345,7 @@ TEST(DrawImageAt, IntoItself) {
         const int sx = x - c.x, sy = y - c.y;
         const bool moved = sx >= 0 && sx < 5 && sy >= 0 && sy < 5;
         const int fx = moved ? sx : x, fy = moved ? sy : y;
-        ASSERT_EQ(ImagePixel(raster, 1, x, y), original.pixels[static_cast<std::size_t>(fy * 5 + fx)])
+        ASSERT_EQ(ImagePixel(raster, 1, x, y), original.pixels[fy * 5 + fx])
             << "shift " << c.x << "," << c.y << " pixel " << x << "," << y;
       }
     }

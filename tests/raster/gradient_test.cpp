@@ -82,7 +82,7 @@ TEST(Gradient, StopRules) {
       {"exactly on a stop", {{0.2f, white}, {0.8f, green}}, 8, green},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(PaintSmallGradient(c.stops)[static_cast<std::size_t>(c.column)], c.expected)
+    EXPECT_EQ(PaintSmallGradient(c.stops)[c.column], c.expected)
         << c.name;
   }
   EXPECT_EQ(PaintSmallGradient({{0.8f, green}, {0.2f, white}, {0.5f, 0x123456}}),

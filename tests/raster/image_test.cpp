@@ -129,7 +129,7 @@ TEST(CopyImageRegion, IntoItsOwnId) {
   for (int y = 0; y < 3; ++y) {
     for (int x = 0; x < 3; ++x) {
       const Colour expected =
-          y + 1 < 4 ? source.pixels[static_cast<std::size_t>((y + 1) * 6 + x + 2)] : 0u;
+          y + 1 < 4 ? source.pixels[(y + 1) * 6 + x + 2] : 0u;
       EXPECT_EQ(ImagePixel(raster, 5, x, y), expected) << x << "," << y;
     }
   }

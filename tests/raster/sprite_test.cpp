@@ -64,13 +64,13 @@ TEST(SpriteBlend, MatchesRoundedRealBlend) {
   for (int a = 0; a <= 255; ++a) {
     ASSERT_TRUE(raster.BeginDrawing(ScreenTarget()));
     for (int i = 0; i < width; ++i) {
-      raster.FillBox(i, 0, 1, 1, backs[static_cast<std::size_t>(i)]);
+      raster.FillBox(i, 0, 1, 1, backs[i]);
     }
     raster.EndDrawing();
     ASSERT_TRUE(raster.DrawSprite(1, 0, 0, a));
     for (int i = 0; i < width; ++i) {
-      const Colour s = row[static_cast<std::size_t>(i)];
-      const Colour d = backs[static_cast<std::size_t>(i)];
+      const Colour s = row[i];
+      const Colour d = backs[i];
       const auto blend = [a](int sc, int dc) {
         const double alpha = a / 255.0;
         return static_cast<int>(std::lround(sc * alpha + dc * (1.0 - alpha)));

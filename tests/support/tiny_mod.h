@@ -40,7 +40,7 @@ struct TinyMod {
     header[29] = static_cast<std::uint8_t>((sampleBytes / 2) & 0xFF);
     out[950] = static_cast<std::uint8_t>(orders);
     out[951] = static_cast<std::uint8_t>(restart);
-    for (int o = 0; o < orders; ++o) out[952 + static_cast<std::size_t>(o)] = static_cast<std::uint8_t>(o);
+    for (int o = 0; o < orders; ++o) out[952 + o] = static_cast<std::uint8_t>(o);
     std::memcpy(out.data() + 1080, "M.K.", 4);
     for (int p = 0; p < orders; ++p) {
       std::vector<std::uint8_t> pattern(64 * 4 * 4, 0);

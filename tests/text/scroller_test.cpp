@@ -239,11 +239,11 @@ TEST_F(ScrollerTest, LettersSwingAfterSeventyTwoHoursAsInTheFirstSecond) {
     std::vector<std::vector<float>> changes;
     for (int frame = 0; frame < kFramesPerSecond; ++frame) {
       std::vector<float> before;
-      for (int n = 0; n < texts.ScrollTextLength; ++n) before.push_back(s.ScrollWave[static_cast<std::size_t>(n)].Y);
+      for (int n = 0; n < texts.ScrollTextLength; ++n) before.push_back(s.ScrollWave[n].Y);
       Frame(false);
       std::vector<float> change;
       for (int n = 0; n < texts.ScrollTextLength; ++n) {
-        change.push_back(s.ScrollWave[static_cast<std::size_t>(n)].Y - before[static_cast<std::size_t>(n)]);
+        change.push_back(s.ScrollWave[n].Y - before[n]);
       }
       changes.push_back(change);
     }

@@ -43,7 +43,7 @@ bool WriteFramePng(const std::string& path, std::span<const Colour> pixels, int 
     rgb[3 * i + 2] = static_cast<png_byte>(BlueOf(pixels[i]));
   }
   std::vector<png_bytep> rows(static_cast<std::size_t>(height));
-  for (int y = 0; y < height; ++y) rows[static_cast<std::size_t>(y)] = &rgb[static_cast<std::size_t>(y) * width * 3];
+  for (int y = 0; y < height; ++y) rows[y] = &rgb[static_cast<std::size_t>(y) * width * 3];
   std::FILE* file = std::fopen(path.c_str(), "wb");
   if (!file) return false;
   bool ok = WriteRows(file, rows.data(), width, height);

@@ -172,7 +172,7 @@ void VibratoOnHeld(Bars& bars, int channel, std::uint8_t param, int after) {
 
 void EndAfter(Bars& bars, int rows) {
   for (int r = rows; r < bars.Rows(); ++r) {
-    for (Cell& cell : bars.pattern().cells[static_cast<std::size_t>(r)]) cell = Cell{};
+    for (Cell& cell : bars.pattern().cells[r]) cell = Cell{};
   }
   bars.Effect(rows - 1, 0, fx::PatternBreak, 0);
 }

@@ -10,7 +10,7 @@ namespace invitro::tools {
 Song ComposeSong(int slot) {
   if (slot < 0 || slot >= SongSlotCount) throw std::out_of_range("no song in slot " + std::to_string(slot));
   Song song;
-  song.format = SongFiles[static_cast<std::size_t>(slot)].format;
+  song.format = SongFiles[slot].format;
   switch (slot) {
     case 0: songs::MainSong(song); break;
     case 1: songs::ChipSong(song); break;

@@ -288,10 +288,10 @@ double PlayingSeconds(const Song& song) {
   std::size_t order = 0;
   int row = 0;
   for (int guard = 0; guard < 100000 && order < song.orders.size(); ++guard) {
-    const Pattern& pattern = song.patterns[static_cast<std::size_t>(song.orders[order])];
+    const Pattern& pattern = song.patterns[song.orders[order]];
     int jump = -1;
     int breakRow = -1;
-    for (const Cell& cell : pattern.cells[static_cast<std::size_t>(row)]) {
+    for (const Cell& cell : pattern.cells[row]) {
       if (cell.effect == fx::SetSpeedTempo && cell.param > 0) {
         if (cell.param < 0x20) speed = cell.param;
         else tempo = cell.param;

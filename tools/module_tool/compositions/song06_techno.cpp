@@ -54,7 +54,7 @@ void Write(Bars& bars, const Layer& l) {
   if (l.acid >= 0) {
     for (int bar = 0; bar < 4; ++bar) {
       const int line = (bar % 2 == 1 && l.acidB >= 0) ? l.acidB : l.acid;
-      bars.Line(AcidCh, bar * 16, 1, Voice{Acid, 0, 40}, AcidLines[static_cast<std::size_t>(line)]);
+      bars.Line(AcidCh, bar * 16, 1, Voice{Acid, 0, 40}, AcidLines[line]);
     }
   }
   if (!l.stabRhythm.empty()) {
@@ -62,7 +62,7 @@ void Write(Bars& bars, const Layer& l) {
     for (int bar = 0; bar < 4; ++bar) {
       const notation::Chord& chord = chords[static_cast<std::size_t>(bar) % chords.size()];
       for (int r = 0; r < 16 && r < static_cast<int>(l.stabRhythm.size()); ++r) {
-        if (l.stabRhythm[static_cast<std::size_t>(r)] != 'x') continue;
+        if (l.stabRhythm[r] != 'x') continue;
         Cell& cell = bars.At(bar * 16 + r, StabCh);
         cell.note = notation::NoteOf(4, chord.root);
         cell.instrument = Stab;
@@ -70,7 +70,7 @@ void Write(Bars& bars, const Layer& l) {
         cell.param = chord.ArpParam();
         // A stab lasts two rows.
         Cell& after = bars.At(bar * 16 + r + 1, StabCh);
-        if (r + 2 < 16 && l.stabRhythm[static_cast<std::size_t>(r + 1)] != 'x' && !after.HasEffect()) {
+        if (r + 2 < 16 && l.stabRhythm[r + 1] != 'x' && !after.HasEffect()) {
           after.effect = fx::Extended;
           after.param = 0xC3;
         }
