@@ -4,12 +4,11 @@
 // ./test.
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cstdint>
-#include <thread>
 #include <vector>
 
 #include "music/hidden_song_keys.h"
+#include "support/fast_device_show.h"
 #include "support/headless_platform.h"
 #include "support/song_testing.h"
 #include "support/tiny_mod.h"
@@ -94,19 +93,9 @@ TEST(LostOutputTest, KeysSwitchSongsWhileTheOutputIsGoneAndTheRenderersRun) {
   // faster than real time.  The output goes away at frame 100 and can be
   // opened again from frame 400: the attempts fall on frames 160, 220,
   // 280, 340 and 400.
-  testing::HeadlessPlatform p;
-  ASSERT_EQ(p.layer.InitSoundOutput(), 1);
-  for (int slot = 0; slot <= 10; ++slot) {
-    ASSERT_EQ(p.layer.LoadModuleFromMemory(slot, LoopingSong(3 + slot % 4)), 1);
-  }
-  p.layer.PlayModule(0);
-  std::atomic<bool> done{false};
-  std::thread device([&] {
-    while (!done.load()) {
-      p.sound.Advance(2048);
-      if (p.sound.Played().size() > (1u << 20)) p.sound.ClearPlayed();
-    }
-  });
+  testing::FastDeviceShow show;
+  ASSERT_NO_FATAL_FAILURE(show.Start(2048));
+  testing::HeadlessPlatform& p = show.platform;
   int expectedSlot = 0;
   for (int frame = 1; frame <= 500; ++frame) {
     p.backend.ReleaseAllKeys();
@@ -128,8 +117,7 @@ TEST(LostOutputTest, KeysSwitchSongsWhileTheOutputIsGoneAndTheRenderersRun) {
     }
   }
   EXPECT_EQ(p.sound.OpenAttempts(), 1 + 5);
-  done.store(true);
-  device.join();
+  show.StopDevice();
   // The song chosen last plays on the output that came back.
   p.sound.ClearPlayed();
   p.sound.Advance(44100);

@@ -4,13 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <random>
 #include <thread>
 #include <vector>
 
 #include "music/hidden_song_keys.h"
+#include "support/fast_device_show.h"
 #include "support/headless_platform.h"
 #include "support/song_testing.h"
 #include "support/tiny_mod.h"
@@ -97,21 +97,9 @@ TEST(RendererThreadTest, StopReturnsOnlyOnceTheRendererHasEndedAndWithoutWaiting
 }
 
 TEST(RendererThreadTest, SwitchingSongsThousandsOfTimesWhileTheDeviceRuns) {
-  testing::HeadlessPlatform p;
-  ASSERT_EQ(p.layer.InitSoundOutput(), 1);
-  for (int slot = 0; slot <= 10; ++slot) {
-    ASSERT_EQ(p.layer.LoadModuleFromMemory(slot, LoopingSong(3 + slot % 4)), 1);
-  }
-  p.layer.PlayModule(0);
-  std::atomic<bool> done{false};
-  // The device, far faster than real time, so the renderers refill often
-  // and stops land in the middle of refills.
-  std::thread device([&] {
-    while (!done.load()) {
-      p.sound.Advance(4096);
-      if (p.sound.Played().size() > (1u << 20)) p.sound.ClearPlayed();
-    }
-  });
+  testing::FastDeviceShow show;
+  ASSERT_NO_FATAL_FAILURE(show.Start(4096));
+  testing::HeadlessPlatform& p = show.platform;
   std::mt19937 random(7);
   // Thousands of switches; ThreadSanitizer slows every one of them a
   // hundredfold, so there a few dozen must do.
@@ -145,8 +133,7 @@ TEST(RendererThreadTest, SwitchingSongsThousandsOfTimesWhileTheDeviceRuns) {
   }
   // The window-close path: everything stopped and freed while playing.
   p.layer.Close();
-  done.store(true);
-  device.join();
+  show.StopDevice();
   for (int slot = 0; slot <= 10; ++slot) EXPECT_FALSE(p.layer.songs().IsRendering(slot));
 }
 
