@@ -1,8 +1,16 @@
 // The real machine.  SDL owns the window, the renderer and the keyboard
-// state; this file keeps the presents at the display's pace.
+// state; this file keeps the presents at the display's pace.  The renderer
+// always draws the screen at its logical size: 1:1 in the window, enlarged
+// by SDL in fullscreen, so no pixel work of ours depends on the mode.
 #include "platform/sdl_backend.h"
 
 #include <SDL.h>
+
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+#include <sys/random.h>
+
+#include <cerrno>
+#endif
 
 #include <algorithm>
 #include <cctype>
@@ -15,6 +23,8 @@
 #include <utility>
 
 #include "platform/sdl_windows.h"
+#include "platform/sdl_x11.h"
+#include "platform/whole_pixel_fit.h"
 
 namespace invitro {
 namespace {
@@ -83,6 +93,17 @@ bool DriverChosenByUser(std::string_view driver) {
   return false;
 }
 
+// The top-left corner of a window of this size centred on the primary
+// display; on a display smaller than the window, the display's corner.
+SDL_Point CentredOnPrimaryDisplay(int width, int height) {
+  SDL_Rect display{0, 0, width, height};
+  if (SDL_GetDisplayBounds(0, &display) != 0) {
+    display = SDL_Rect{0, 0, width, height};
+  }
+  return SDL_Point{display.x + (display.w - std::min(display.w, width)) / 2,
+                   display.y + (display.h - std::min(display.h, height)) / 2};
+}
+
 // While the display is trusted to wait for the vertical blank, presents are
 // timed in runs of this many, after the first few.
 constexpr int ProbeRun = 60;
@@ -104,6 +125,9 @@ bool SdlBackend::InitVideo() {
   if (videoUp_) {
     return true;
   }
+  // A fullscreen window stays up when another program takes the focus
+  // (Alt+Tab), as SDL leaves a desktop-fullscreen window by default.
+  SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     return false;
   }
@@ -131,21 +155,53 @@ bool SdlBackend::OpenWindow(int width, int height) {
     return false;
   }
   CloseWindow();
-  SDL_Rect display{0, 0, width, height};
-  if (SDL_GetDisplayBounds(0, &display) != 0) {
-    display = SDL_Rect{0, 0, width, height};
-  }
-  const int left = display.x + (display.w - std::min(display.w, width)) / 2;
-  const int top = display.y + (display.h - std::min(display.h, height)) / 2;
-  window_ = SDL_CreateWindow("", left, top, width, height, SDL_WINDOW_BORDERLESS | SDL_WINDOW_SHOWN);
+  const SDL_Point place = CentredOnPrimaryDisplay(width, height);
+  window_ = SDL_CreateWindow("", place.x, place.y, width, height,
+                             SDL_WINDOW_BORDERLESS | SDL_WINDOW_SHOWN);
   if (window_ == nullptr) {
     return false;
   }
-  SDL_SetWindowPosition(window_, left, top);
+  windowWidth_ = width;
+  windowHeight_ = height;
+  fullscreen_ = FullscreenMode::Off;
+  SDL_SetWindowPosition(window_, place.x, place.y);
   SDL_RaiseWindow(window_);
   SDL_SetWindowInputFocus(window_);
   SDL_ShowCursor(SDL_ENABLE);
   return true;
+}
+
+void SdlBackend::ToggleFullscreen() {
+  if (window_ == nullptr) {
+    return;
+  }
+  if (fullscreen_ == FullscreenMode::Off) {
+    if (x11_desktop::WindowManagerRuns(window_)) {
+      if (SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+        return;
+      }
+      fullscreen_ = FullscreenMode::System;
+    } else {
+      SDL_Rect bounds{};
+      if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &bounds) != 0) {
+        return;
+      }
+      SDL_SetWindowPosition(window_, bounds.x, bounds.y);
+      SDL_SetWindowSize(window_, bounds.w, bounds.h);
+      fullscreen_ = FullscreenMode::CoveringDisplay;
+    }
+    SDL_ShowCursor(SDL_DISABLE);
+  } else {
+    if (fullscreen_ == FullscreenMode::System) {
+      SDL_SetWindowFullscreen(window_, 0);
+    }
+    fullscreen_ = FullscreenMode::Off;
+    const SDL_Point place = CentredOnPrimaryDisplay(windowWidth_, windowHeight_);
+    SDL_SetWindowSize(window_, windowWidth_, windowHeight_);
+    SDL_SetWindowPosition(window_, place.x, place.y);
+    SDL_ShowCursor(SDL_ENABLE);
+  }
+  SDL_RaiseWindow(window_);
 }
 
 bool SdlBackend::OpenScreen(int width, int height) {
@@ -179,6 +235,9 @@ bool SdlBackend::CreateRenderer() {
   if (renderer_ == nullptr) {
     return false;
   }
+  fittedWidth_ = 0;
+  fittedHeight_ = 0;
+  FitScreenToOutput();
   if (!pacesItself_ && !hostPaced_) {
     // SDL may report vsync and yet only sleep in its place (a GL context
     // whose swap interval could not be set): then the pacing is ours.
@@ -199,7 +258,26 @@ bool SdlBackend::CreateRenderer() {
 bool SdlBackend::CreateTexture() {
   texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_XBGR8888, SDL_TEXTUREACCESS_STREAMING,
                                screenWidth_, screenHeight_);
+  if (texture_ != nullptr) {
+    SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);  // never smoothed
+  }
   return texture_ != nullptr;
+}
+
+void SdlBackend::FitScreenToOutput() {
+  int width = 0;
+  int height = 0;
+  if (SDL_GetRendererOutputSize(renderer_, &width, &height) != 0 ||
+      (width == fittedWidth_ && height == fittedHeight_)) {
+    return;
+  }
+  fittedWidth_ = width;
+  fittedHeight_ = height;
+  // SDL's whole factors never go below 1: on an output smaller than the
+  // screen the picture is shrunk to fit instead, keeping its shape.
+  const bool whole = FitWholePixels(width, height, screenWidth_, screenHeight_).factor >= 1;
+  SDL_RenderSetLogicalSize(renderer_, screenWidth_, screenHeight_);
+  SDL_RenderSetIntegerScale(renderer_, whole ? SDL_TRUE : SDL_FALSE);
 }
 
 void SdlBackend::DestroyScreenObjects() {
@@ -264,6 +342,7 @@ void SdlBackend::Show(std::span<const Colour> backBuffer, bool paced) {
     SDL_UpdateTexture(texture_, nullptr, backBuffer.data(),
                       screenWidth_ * static_cast<int>(sizeof(Colour)));
   }
+  FitScreenToOutput();
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
   const SDL_Rect whole{0, 0, screenWidth_, screenHeight_};
@@ -344,6 +423,15 @@ int SdlBackend::Classify(const SDL_Event& event) {
     case SDL_RENDER_DEVICE_RESET:
       deviceLost_ = true;
       return WindowOtherEvent;
+    case SDL_KEYDOWN:
+      // A request to the window, like moving it: the keyboard snapshot still
+      // reports the key, and a held key asks once.
+      if (fullscreenKey_ && event.key.keysym.scancode == SDL_SCANCODE_F11 &&
+          event.key.repeat == 0 && window_ != nullptr &&
+          event.key.windowID == SDL_GetWindowID(window_)) {
+        ToggleFullscreen();
+      }
+      return WindowOtherEvent;
     case SDL_WINDOWEVENT:
       if (window_ == nullptr || event.window.windowID != SDL_GetWindowID(window_)) {
         return WindowOtherEvent;
@@ -411,12 +499,28 @@ void SdlBackend::ShowMessageBox(const char* title, const char* text) {
 
 std::uint64_t SdlBackend::RandomSeed() {
   std::uint64_t seed = 0;
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+  // The kernel's own random source (glibc 2.25 and newer): std::random_device
+  // would make the program need a newer glibc than many desktops have.
+  std::uint8_t bytes[sizeof seed];
+  std::size_t got = 0;
+  while (got < sizeof bytes) {
+    const ssize_t n = getrandom(bytes + got, sizeof bytes - got, 0);
+    if (n > 0) {
+      got += static_cast<std::size_t>(n);
+    } else if (n < 0 && errno != EINTR) {
+      break;  // no random source: the clock alone still differs from run to run
+    }
+  }
+  if (got == sizeof bytes) std::memcpy(&seed, bytes, sizeof seed);
+#else
   try {
     std::random_device device;
     seed = static_cast<std::uint64_t>(device()) << 32 | static_cast<std::uint64_t>(device());
   } catch (...) {
     // No entropy source: the clock alone still differs from run to run.
   }
+#endif
   const auto ticks = static_cast<std::uint64_t>(Clock::now().time_since_epoch().count());
   return seed ^ (ticks * 0x9E3779B97F4A7C15ULL);
 }
@@ -439,6 +543,10 @@ void SdlBackend::CloseWindow() {
   if (window_ != nullptr) {
     SDL_DestroyWindow(window_);
     window_ = nullptr;
+  }
+  if (fullscreen_ != FullscreenMode::Off) {
+    SDL_ShowCursor(SDL_ENABLE);
+    fullscreen_ = FullscreenMode::Off;
   }
 }
 

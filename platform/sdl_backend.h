@@ -1,6 +1,7 @@
 // The real machine through SDL2: a borderless window centred on the primary
 // display, a streaming texture presented 1:1 at the display's refresh rate,
-// the keyboard by scan code, SDL's clock and message box.
+// the keyboard by scan code, SDL's clock and message box.  F11 switches the
+// window to fullscreen and back; the show never knows (see ToggleFullscreen).
 #pragma once
 
 #include <chrono>
@@ -23,7 +24,11 @@ class SdlBackend : public Backend, private DisplayLoss::Machine {
   // window), or the host that calls once per display frame (the browser's
   // frame loop), for whom a present never waits.
   enum class Pacing { Backend, Host };
-  explicit SdlBackend(Pacing pacing = Pacing::Backend) : hostPaced_(pacing == Pacing::Host) {}
+  // Whether F11 asks for fullscreen: on a desktop it does; in a browser tab
+  // the key is the browser's.
+  enum class FullscreenKey { F11, None };
+  explicit SdlBackend(Pacing pacing = Pacing::Backend, FullscreenKey key = FullscreenKey::F11)
+      : hostPaced_(pacing == Pacing::Host), fullscreenKey_(key == FullscreenKey::F11) {}
   ~SdlBackend() override;
   SdlBackend(const SdlBackend&) = delete;
   SdlBackend& operator=(const SdlBackend&) = delete;
@@ -52,9 +57,25 @@ class SdlBackend : public Backend, private DisplayLoss::Machine {
   // How many times the renderer had to be rebuilt after a device reset.
   int RendererRebuilds() const { return rendererRebuilds_; }
 
+  // F11's request: the window becomes fullscreen on its display, in the
+  // desktop's own mode (no mode switch, so the refresh rate stays), the
+  // screen shown at the largest whole factor that fits, centred on black,
+  // the pointer hidden; or, when fullscreen, the window goes back to 640 x
+  // 480 centred on the primary display, shown 1:1, the pointer visible.
+  // Where no window manager answers a request for fullscreen (a bare X
+  // server), the window itself is moved and sized to cover the display.
+  void ToggleFullscreen();
+  bool Fullscreen() const { return fullscreen_ != FullscreenMode::Off; }
+
  private:
   using Clock = std::chrono::steady_clock;
+  // How the window is fullscreen, if it is: by the system's own request, or
+  // by covering the display itself.
+  enum class FullscreenMode { Off, System, CoveringDisplay };
 
+  // Keeps the screen's picture at the whole factor that fits the renderer's
+  // output, or shrunk to fit an output smaller than the screen.
+  void FitScreenToOutput();
   bool CreateRenderer();
   bool CreateTexture();
   void DestroyScreenObjects();
@@ -71,6 +92,7 @@ class SdlBackend : public Backend, private DisplayLoss::Machine {
   void CheckDisplayWaits(Clock::time_point presentedAt);
 
   bool hostPaced_ = false;
+  bool fullscreenKey_ = true;
   bool videoUp_ = false;
   bool keyboardUp_ = false;
   SDL_Window* window_ = nullptr;
@@ -78,6 +100,12 @@ class SdlBackend : public Backend, private DisplayLoss::Machine {
   SDL_Texture* texture_ = nullptr;
   int screenWidth_ = 0;
   int screenHeight_ = 0;
+  int windowWidth_ = 0;
+  int windowHeight_ = 0;
+  FullscreenMode fullscreen_ = FullscreenMode::Off;
+  // The renderer's output size the picture was last fitted to.
+  int fittedWidth_ = 0;
+  int fittedHeight_ = 0;
   int refreshRate_ = 60;
   bool pacesItself_ = true;
   bool texturesLost_ = false;

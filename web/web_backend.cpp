@@ -7,7 +7,7 @@ namespace invitro {
 constexpr std::int64_t TestFramesPerSecond = 60;
 
 WebBackend::WebBackend(std::optional<std::uint64_t> testSeed)
-    : SdlBackend(Pacing::Host), testSeed_(testSeed) {}
+    : SdlBackend(Pacing::Host, FullscreenKey::None), testSeed_(testSeed) {}
 
 void WebBackend::BeginFrame() { ++frames_; }
 

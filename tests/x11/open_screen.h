@@ -1,5 +1,5 @@
-// The SDL backend with its window and screen open on a private 1024 x 768
-// X server, as the intro has it after start-up.
+// The SDL backend with its window and screen open on a private X server
+// (1024 x 768 unless asked otherwise), as the intro has it after start-up.
 #pragma once
 
 #include <SDL.h>
@@ -14,12 +14,13 @@
 namespace invitro::testing {
 
 struct OpenSdlScreen {
-  XServer server{1024, 768};
+  XServer server;
   SdlBackend backend;
   bool ok = false;
   std::vector<Colour> black = std::vector<Colour>(640 * 480, 0);
 
-  OpenSdlScreen() {
+  explicit OpenSdlScreen(int displayWidth = 1024, int displayHeight = 768)
+      : server(displayWidth, displayHeight) {
     ok = server.started() && backend.InitVideo() && backend.InitKeyboard() &&
          backend.OpenWindow(640, 480) && backend.OpenScreen(640, 480);
   }
