@@ -3,6 +3,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "platform/trigonometry.h"
+
 namespace invitro {
 namespace {
 
@@ -42,9 +44,9 @@ void AdvanceCubeAngles(Cube& cube) {
 }
 
 void RotateCube(Cube& cube, float a, float b, float c) {
-  const float sa = std::sin(a), ca = std::cos(a);
-  const float sb = std::sin(b), cb = std::cos(b);
-  const float sc = std::sin(c), cc = std::cos(c);
+  const float sa = Sine(a), ca = Cosine(a);
+  const float sb = Sine(b), cb = Cosine(b);
+  const float sc = Sine(c), cc = Cosine(c);
   auto& m = cube.CubeMatrix;
   m[0][0] = cc * cb;
   m[1][0] = sc * cb;

@@ -1,8 +1,7 @@
 #include "backdrop/logo.h"
 
-#include <cmath>
-
 #include "facts/shared_facts.h"
+#include "platform/trigonometry.h"
 
 namespace invitro {
 
@@ -10,7 +9,7 @@ void SwingLogo(SwingingLogo& logo, PlatformLayer& platform) {
   logo.LogoAngle = RoundHalfEven(static_cast<double>(logo.LogoAngle) + 1.5);
   if (logo.LogoAngle >= 360) logo.LogoAngle = 0;
   const float radians = DegreesToRadians(logo.LogoAngle);
-  logo.LogoX = static_cast<float>(std::sin(static_cast<double>(radians)) * 200.0 + 8.0);
+  logo.LogoX = static_cast<float>(Sine(static_cast<double>(radians)) * 200.0 + 8.0);
   platform.DrawSprite(LogoSprite, RoundHalfEven(logo.LogoX), 0, 255);
 }
 

@@ -6,6 +6,7 @@
 
 #include "facts/shared_facts.h"
 #include "platform/platform.h"
+#include "platform/trigonometry.h"
 #include "platform/types.h"
 #include "text/invitation_texts.h"
 
@@ -52,7 +53,7 @@ void InitScrollerWave(Scroller& scroller, const InvitationTexts& texts) {
     ScrollWaveEntry& entry = scroller.ScrollWave[n];
     const int degrees = ScrollWaveSpacingDegrees * n;
     entry.Angle = static_cast<float>(degrees);
-    entry.Y = ScrollWaveHeight * std::sin(DegreesToRadians(degrees));
+    entry.Y = ScrollWaveHeight * Sine(DegreesToRadians(degrees));
   }
 }
 
@@ -100,7 +101,7 @@ void DrawScroller(Scroller& s, const InvitationTexts& texts, PlatformLayer& laye
       }
       entry.Angle += ScrollWaveStepDegrees;
       entry.Y = static_cast<float>(ScrollWaveBaseY) +
-                ScrollWaveHeight * std::sin(DegreesToRadians(entry.Angle));
+                ScrollWaveHeight * Sine(DegreesToRadians(entry.Angle));
     }
   }
 
