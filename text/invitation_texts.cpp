@@ -1,7 +1,8 @@
 // The pages the typewriter types and the message the scroller carries.
 // Each page row below is one 30-character line exactly as it appears in the
 // pane; rows 16-22 of every page are blank and added by BuildInvitationTexts.
-// The names the intro shares are spelled from text/party_names.h.
+// The party's facts (names, dates, place, hosts) are spelled from
+// facts/party.h, which the build writes from facts/party.txt.
 #include "text/invitation_texts.h"
 
 #include <array>
@@ -9,11 +10,18 @@
 #include <initializer_list>
 #include <string_view>
 
-#include "text/party_names.h"
+#include "facts/party.h"
+#include "facts/shared_facts.h"
 #include "text/scroller.h"
 #include "text/typewriter.h"
 
 namespace invitro {
+
+// Never defined: a line that reaches one of these calls while it is built
+// at compile time does not compile, and the compiler names the call.
+void ThisLineIsLongerThanItsWidth();
+void ThisLineIsShorterThanItsWidth();
+
 namespace {
 
 // Exactly `Width` characters, written out or joined from pieces at compile
@@ -27,17 +35,71 @@ class FixedLine {
     std::size_t at = 0;
     for (std::string_view piece : pieces) {
       for (char c : piece) {
-        if (at == Width) throw "longer than its width";
+        if (at == Width) ThisLineIsLongerThanItsWidth();
         chars_[at++] = c;
       }
     }
-    if (at != Width) throw "shorter than its width";
+    if (at != Width) ThisLineIsShorterThanItsWidth();
   }
   constexpr std::string_view View() const { return {chars_.data(), Width}; }
 
  private:
   std::array<char, Width> chars_{};
 };
+
+// The pieces joined and centred in `Width` characters, one space more on the
+// right when the spaces do not halve.  Pieces longer than that do not
+// compile.
+template <std::size_t Width, typename... Pieces>
+consteval FixedLine<Width> Centred(Pieces... pieces) {
+  constexpr std::string_view Spaces = "                              ";
+  static_assert(Width <= Spaces.size());
+  const std::size_t length = (std::string_view(pieces).size() + ...);
+  const std::size_t left = length < Width ? (Width - length) / 2 : 0;
+  const std::size_t right = length < Width ? Width - length - left : 0;
+  return {Spaces.substr(0, left), std::string_view(pieces)..., Spaces.substr(0, right)};
+}
+
+// A row of text centred inside the frame's two asterisks (kind T), and one
+// centred across the whole line (kind O): how the rows that state a fact are
+// made, so they stay centred whatever the fact's length.
+template <typename... Pieces>
+consteval FixedLine<PageLineWidth> Boxed(Pieces... pieces) {
+  return {"*", Centred<PageLineWidth - 2>(pieces...).View(), "*"};
+}
+template <typename... Pieces>
+consteval FixedLine<PageLineWidth> Open(Pieces... pieces) {
+  return Centred<PageLineWidth>(pieces...);
+}
+
+// The characters of a fact must be ones that both fonts hold: a space or a
+// cell of the typewriter's font, and a space or a cell of the scroller's
+// (its two figures, which stand for parentheses, left out).
+consteval bool FontsHold(std::string_view fact) {
+  for (const char c : fact) {
+    const bool typed = c == ' ' || TypewriterFontCells.find(c) != std::string_view::npos;
+    const bool scrolled = c == ' ' || (ScrollerFontCells.find(c) != std::string_view::npos && c != '(' && c != ')');
+    if (!typed || !scrolled) return false;
+  }
+  return true;
+}
+static_assert(FontsHold(GroupName), "GroupName in facts/party.txt has a character the fonts lack");
+static_assert(FontsHold(PartyName), "PartyName in facts/party.txt has a character the fonts lack");
+static_assert(FontsHold(PartyShortName), "PartyShortName in facts/party.txt has a character the fonts lack");
+static_assert(FontsHold(PartyMonth), "PartyMonth in facts/party.txt has a character the fonts lack");
+static_assert(FontsHold(PartyHosts), "PartyHosts in facts/party.txt has a character the fonts lack");
+static_assert(FontsHold(PartyTown), "PartyTown in facts/party.txt has a character the fonts lack");
+static_assert(FontsHold(PartyCountry), "PartyCountry in facts/party.txt has a character the fonts lack");
+static_assert(FontsHold(PartyWebSite), "PartyWebSite in facts/party.txt has a character the fonts lack");
+
+// The asterisk art holds asterisks and spaces only.
+consteval bool AsteriskArt() {
+  for (std::string_view row : PartyShortNameArt) {
+    if (row.find_first_not_of("* ") != std::string_view::npos) return false;
+  }
+  return true;
+}
+static_assert(AsteriskArt(), "PartyShortNameArt in facts/party.txt holds more than '*' and '.'");
 
 using PageRows = std::array<FixedLine<PageLineWidth>, PageContentRows>;
 
@@ -64,26 +126,26 @@ constexpr PageRows PageOne = {
 constexpr PageRows PageTwo = {
     "******************************",
     "*                            *",
-    {"*     ", GroupName, " PROUDLY     *"},
+    Boxed(GroupName, " PROUDLY"),
     "*       INVITES YOU TO       *",
     "*                            *",
-    "*   *****   **  **  **  **   *",
-    "*   **  **   ****   **  **   *",
-    "*   **  **    **    **  **   *",
-    "*   *****     **    **  **   *",
-    "*   **       ****    ****    *",
-    "*   **      **  **    **     *",
+    {"*", PartyShortNameArt[0], "*"},
+    {"*", PartyShortNameArt[1], "*"},
+    {"*", PartyShortNameArt[2], "*"},
+    {"*", PartyShortNameArt[3], "*"},
+    {"*", PartyShortNameArt[4], "*"},
+    {"*", PartyShortNameArt[5], "*"},
     "*                            *",
-    "*HOSTED BY THE KELPMILL CREW *",
-    {"* 26TH TO 28TH DECEMBER ", PartyYear, " *"},
-    "*     IN VARBERG, SWEDEN     *",
+    Boxed("HOSTED BY ", PartyHosts),
+    Boxed(PartyFirstDayOrdinal, " TO ", PartyLastDayOrdinal, " ", PartyMonth, " ", PartyYear),
+    Boxed("IN ", PartyTown, ", ", PartyCountry),
     "******************************",
 };
 // Who the party is for.
 constexpr PageRows PageThree = {
     "******************************",
     "*                            *",
-    {"* ", PartyName, " IS A DEMO PARTY  *"},
+    Boxed(PartyName, " IS A DEMO PARTY"),
     "*                            *",
     "* FOR THE WHOLE SCENE FAMILY *",
     "*                            *",
@@ -113,7 +175,7 @@ constexpr PageRows PageFour = {
     "* AND NEWSCHOOL COMPETITIONS *",
     "*                            *",
     "*                            *",
-    {"*     WWW.", PartyName, ".ORG      *"},
+    Boxed(PartyWebSite),
     "*                            *",
     "******************************",
 };
@@ -133,7 +195,7 @@ constexpr PageRows PageFive = {
     "                              ",
     "   ALL RULES AND DETAILS AT   ",
     "                              ",
-    {"      WWW.", PartyName, ".ORG       "},
+    Open(PartyWebSite),
     "                              ",
 };
 // The competitions.
@@ -224,11 +286,11 @@ constexpr PageRows PageTen = {
     "                              ",
     "   YELLOW GEARS, ZINKDUCK,    ",
     "                              ",
-    "  THE KELPMILL CREW, AND ALL  ",
+    Open(PartyHosts, ", AND ALL"),
     "                              ",
     " THE FRIENDS WE FORGOT HERE.  ",
     "                              ",
-    "     SEE YOU IN DECEMBER.     ",
+    Open("SEE YOU IN ", PartyMonth, "."),
     "                              ",
 };
 
@@ -239,22 +301,13 @@ constexpr std::array<const PageRows*, PageCount> Pages = {
 
 // A "@" stops the scroller once it has left the screen; the 20 characters
 // after the space that follows it stand still in the middle of the screen for
-// the pause: the word centred in them, one space more on the right when the
-// spaces do not halve.
+// the pause: the word centred in them.
 constexpr std::size_t StandingWordWidth = 20;
 
-template <typename... Pieces>
-consteval FixedLine<StandingWordWidth> StandingWord(Pieces... pieces) {
-  constexpr std::string_view Spaces = "                    ";
-  const std::size_t length = (std::string_view(pieces).size() + ...);
-  const std::size_t left = length < StandingWordWidth ? (StandingWordWidth - length) / 2 : 0;
-  const std::size_t right = length < StandingWordWidth ? StandingWordWidth - length - left : 0;
-  return {Spaces.substr(0, left), std::string_view(pieces)..., Spaces.substr(0, right)};
-}
-
-constexpr FixedLine<StandingWordWidth> GroupWord = StandingWord(GroupName);
-constexpr FixedLine<StandingWordWidth> PartyWord = StandingWord("(", PartyShortName, " ", PartyYear, ")");
-constexpr FixedLine<StandingWordWidth> FriendWord = StandingWord("BOJ");
+constexpr FixedLine<StandingWordWidth> GroupWord = Centred<StandingWordWidth>(GroupName);
+constexpr FixedLine<StandingWordWidth> PartyWord =
+    Centred<StandingWordWidth>("(", PartyShortName, " ", PartyYear, ")");
+constexpr FixedLine<StandingWordWidth> FriendWord = Centred<StandingWordWidth>("BOJ");
 
 // The message, piece by piece.
 constexpr std::string_view ScrollPieces[] = {
@@ -267,19 +320,28 @@ constexpr std::string_view ScrollPieces[] = {
     "...WHO ARE VERY HAPPY TO INVITE EACH ONE OF YOU TO "
     "@ ",
     PartyWord.View(),
-    "...A THREE DAY DEMO PARTY IN VARBERG, SWEDEN, "
-    "ON ",
+    "...A ",
+    PartyDaysWord,
+    " DAY DEMO PARTY IN ",
+    PartyTown,
+    ", ",
+    PartyCountry,
+    ", ON ",
     PartyDates,
     "!!"
     "        ",
 
     PartyName,
-    " HAS BEEN HELD EVERY YEAR SINCE 2009 AND WELCOMES "
-    "ALL MACHINES, C64, AMIGA, ATARI, PC AND MORE. 48 HOURS OF "
+    " HAS BEEN HELD EVERY YEAR SINCE ",
+    PartyFirstYear,
+    " AND WELCOMES "
+    "ALL MACHINES, C64, AMIGA, ATARI, PC AND MORE. ",
+    PartyHours,
+    " HOURS OF "
     "CODE, PIXELS, MUSIC AND GOOD OLD FRIENDS! READ ALL ABOUT IT "
     "IN ",
-    PartyName,
-    ".TXT, WHICH COMES WITH THIS INTRO. ",
+    InformationFileName,
+    ", WHICH COMES WITH THIS INTRO. ",
 
     "AND NOW A LITTLE GAME FOR YOU... TEN OLD SONGS ARE HIDDEN "
     "IN THIS PRODUCTION. FIND THEM ALL, THEN POST THE TITLE AND "
@@ -287,8 +349,9 @@ constexpr std::string_view ScrollPieces[] = {
     "DEMOSCENE WEB SITE. WHICH KEYS? READ THE INFO FILE, IT "
     "KNOWS! NOW SOME PERSONAL THANKS... TO MOSSLING FOR THE "
     "SPLASH PICTURE, TO TIDEHOLM FOR THE TUNES AND TO INKWEASEL "
-    "FOR THE LITTLE FONT UP THERE. YOU ROCK!! AND TO THE "
-    "KELPMILL CREW FOR HOSTING US ALL AGAIN - WITHOUT YOU THERE "
+    "FOR THE LITTLE FONT UP THERE. YOU ROCK!! AND TO ",
+    PartyHosts,
+    " FOR HOSTING US ALL AGAIN - WITHOUT YOU THERE "
     "WOULD BE NO ",
     PartyName,
     " AT ALL! THE BIGGEST HUG OF ALL GOES "

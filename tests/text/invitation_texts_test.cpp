@@ -1,6 +1,12 @@
-// The forms both texts must keep, whatever their wording: line kinds, page
-// patterns, the characters the fonts can show, and the pause marks with
-// their still frames.  Reword the texts freely; these must still pass.
+// The forms both texts keep whatever their wording: the page text's length,
+// line kinds and page patterns, centred lines, the asterisk art and the
+// headings, pause marks followed by their still frames.  Some cases also pin
+// this year's texts on purpose, and fail when the wording or the party's
+// facts change: the scroll text's length (1324), the positions of its pause
+// marks (161, 234, 1144) and of its pieces' ends, the width of each still
+// word, and the characters this year's texts use (no Q or 5 on the pages; no
+// Q, Z, 5 or 7 in the scroller).  docs/changing.md lists them for the group
+// that writes next year's texts.
 #include "text/invitation_texts.h"
 
 #include <gtest/gtest.h>
@@ -11,7 +17,7 @@
 #include <string>
 #include <string_view>
 
-#include "text/party_names.h"
+#include "facts/party.h"
 #include "text/scroller.h"
 #include "text/typewriter.h"
 
@@ -56,8 +62,8 @@ TEST(InvitationTexts, LengthsAreMeasuredFromTheFinishedTexts) {
   const BuiltTexts built;
   EXPECT_EQ(built.texts.PageText.size(), 6900u);
   EXPECT_EQ(built.texts.PageTextLength, 6900);
-  EXPECT_EQ(built.texts.ScrollText.size(), 1324u);
-  EXPECT_EQ(built.texts.ScrollTextLength, 1324);
+  EXPECT_EQ(built.texts.ScrollTextLength, static_cast<int>(built.texts.ScrollText.size()));
+  EXPECT_EQ(built.texts.ScrollTextLength, 1324) << "this year's message";
 }
 
 TEST(InvitationTexts, EveryPageHasItsRowPatternAndSevenBlankRows) {
@@ -89,9 +95,10 @@ TEST(InvitationTexts, TextLinesAreCentredByHand) {
   }
 }
 
+// This year's characters; the typewriter's font also holds Q and 5.
 TEST(InvitationTexts, PageTextUsesOnlyWhatThePaneCanShow) {
   const BuiltTexts built;
-  const std::string_view allowed = " ABCDEFGHIJKLMNOPRSTUVWXYZ01234678 9*,-./";
+  const std::string_view allowed = " ABCDEFGHIJKLMNOPRSTUVWXYZ012346789*,-./";
   std::vector<int> hyphens;
   for (std::size_t i = 0; i < built.texts.PageText.size(); ++i) {
     const char c = built.texts.PageText[i];
@@ -130,6 +137,7 @@ TEST(InvitationTexts, PageTwoCarriesAsteriskArtAndOpenPagesCarryHeadings) {
   }
 }
 
+// This year's characters; the scroller's font also holds Q, Z, 5 and 7.
 TEST(InvitationTexts, ScrollTextUsesOnlyWhatTheScrollerFontCanShow) {
   const BuiltTexts built;
   const std::string_view allowed = " ABCDEFGHIJKLMNOPRSTUVWXY01234689!(),-./?@";
@@ -148,7 +156,7 @@ TEST(InvitationTexts, PauseMarksAreFollowedByTheirStillFrames) {
   for (std::size_t i = 0; i < text.size(); ++i) {
     if (text[i] == '@') marks.push_back(i + 1);
   }
-  EXPECT_EQ(marks, (std::vector<std::size_t>{161, 234, 1144}));
+  EXPECT_EQ(marks, (std::vector<std::size_t>{161, 234, 1144})) << "this year's message";
 
   // Appended piece by piece: GCC 12 at -O3 wrongly sees an overlapping copy
   // (-Wrestrict) in a chain of operator+ that starts from a literal.
@@ -160,6 +168,7 @@ TEST(InvitationTexts, PauseMarksAreFollowedByTheirStillFrames) {
     std::size_t wordLength;
     std::string word;  // empty: any capital letters
   };
+  // This year's words: ten letters, ten characters and three letters.
   const StillFrame frames[] = {
       {161, 5, 10, std::string(GroupName)},
       {234, 5, 10, partyAndYear},
@@ -192,8 +201,8 @@ TEST(InvitationTexts, ScrollTextPiecesStartAndEndWhereTheyShould) {
   // 27 leading spaces, then the first word.
   EXPECT_TRUE(run(1, 27, ' '));
   EXPECT_NE(at(28), ' ');
-  // The first piece ends in 8 spaces at 328-335; the second follows at once
-  // and ends in one space at 559.
+  // Where this year's pieces end.  The first ends in 8 spaces at 328-335;
+  // the second follows at once and ends in one space at 559.
   EXPECT_NE(at(327), ' ');
   EXPECT_TRUE(run(328, 335, ' '));
   EXPECT_NE(at(336), ' ');

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "facts/party.h"
 #include "text/typewriter.h"
 #include "text_fixture.h"
 
@@ -354,7 +355,9 @@ TEST_F(ScrollerTest, TheWholeMessagePausesThreeTimesAndStartsOverOnABlankScreen)
   EXPECT_EQ(pauses[0].indexAfter, 163);
   EXPECT_EQ(pauses[1].indexAfter, 236);
   EXPECT_EQ(pauses[2].indexAfter, 1146);
-  EXPECT_EQ(pauses[0].still, "     GLIMMERHAX     ");
+  const std::size_t left = (20 - GroupName.size()) / 2;
+  EXPECT_EQ(pauses[0].still,
+            std::string(left, ' ') + std::string(GroupName) + std::string(20 - left - GroupName.size(), ' '));
   EXPECT_EQ(pauses[1].still.substr(0, 5), "     ");
   EXPECT_EQ(pauses[1].still.substr(15), "     ");
   EXPECT_EQ(pauses[2].still.substr(0, 8), "        ");

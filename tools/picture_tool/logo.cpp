@@ -7,8 +7,8 @@
 #include <cmath>
 #include <utility>
 
-#include "text/party_names.h"
 #include "art.h"
+#include "facts/party.h"
 
 namespace invitro::art {
 namespace {
@@ -20,6 +20,16 @@ constexpr int LetterHeight = 80;
 constexpr int Slant = 10;
 constexpr int Gap = 6;
 constexpr int Top = 6;
+
+// The name's letters side by side, from the left edge of the first to the
+// slanted right edge of the last.
+constexpr int NameWidth(int letters) { return letters * LetterWidth + (letters - 1) * Gap + Slant; }
+// Ten letters fill the logo, with six pixels to spare for the bold edge,
+// the outline and the shadow.
+constexpr int LongestGroupName = 10;
+static_assert(NameWidth(LongestGroupName) + 6 <= LogoWidth && NameWidth(LongestGroupName + 1) + 6 > LogoWidth);
+static_assert(static_cast<int>(GroupName.size()) <= LongestGroupName,
+              "GroupName in facts/party.txt is longer than the logo holds: ten letters at most");
 
 constexpr Rgb Outline{18, 14, 34};
 constexpr Rgb Shadow{0, 28, 60};
@@ -47,8 +57,7 @@ Rgb GoldAt(double t) {
 Mask LetterShapes() {
   Mask shapes(LogoWidth, LogoHeight);
   const int count = static_cast<int>(GroupName.size());
-  const int total = count * LetterWidth + (count - 1) * Gap + Slant;
-  int left = (LogoWidth - total - 6) / 2;
+  int left = (LogoWidth - NameWidth(count) - 6) / 2;
   for (const char c : GroupName) {
     if (const GlyphBitmap* glyph = FindGlyph(c)) {
       const Mask letter = ScaleGlyph(*glyph, LetterWidth, LetterHeight, Slant);
@@ -129,8 +138,7 @@ RgbCanvas PaintLogo() {
   }
   // Glints on the upper left corners of three letters.
   const int count = static_cast<int>(GroupName.size());
-  const int total = count * LetterWidth + (count - 1) * Gap + Slant;
-  const int left = (LogoWidth - total - 6) / 2;
+  const int left = (LogoWidth - NameWidth(count) - 6) / 2;
   for (const int letter : {0, 4, 8}) {
     if (letter >= count) continue;
     Sparkle(logo, left + letter * (LetterWidth + Gap) + Slant + 9, Top + 7);

@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "art.h"
-#include "text/party_names.h"
+#include "facts/party.h"
 
 namespace invitro::art {
 namespace {
@@ -238,11 +238,31 @@ void PaintFrame(IndexCanvas& canvas) {
   for (int y = FrameTop - 3; y <= FrameBottom + 2; ++y) canvas.Set(FrameLeft - 3, y, GroundLight);
 }
 
+// How wide `letters` letters are set, from the left edge of the first to the
+// slanted right edge of the last, before the outline.
+constexpr int LetteringWidth(int letters, int letterWidth, int gap, int slant) {
+  return letters * letterWidth + (letters - 1) * gap + slant;
+}
+
+// The party's name in the big gold title, at most as wide as the framed
+// scene above it: nine letters.
+constexpr int TitleLetterWidth = 52, TitleLetterHeight = 64, TitleGap = 8, TitleSlant = 8;
+constexpr int LongestPartyName = 9;
+constexpr int TitleWidth(int letters) { return LetteringWidth(letters, TitleLetterWidth, TitleGap, TitleSlant) + 8; }
+static_assert(TitleWidth(LongestPartyName) <= FrameRight - FrameLeft + 1 &&
+              TitleWidth(LongestPartyName + 1) > FrameRight - FrameLeft + 1);
+static_assert(static_cast<int>(PartyName.size()) <= LongestPartyName,
+              "PartyName in facts/party.txt is longer than the splash's title holds: nine letters at most");
+// The dates beneath it, in small white letters across the picture.
+constexpr int DatesLetterWidth = 16, DatesLetterHeight = 20, DatesGap = 3;
+static_assert(LetteringWidth(static_cast<int>(PartyDates.size()), DatesLetterWidth, DatesGap, 0) + 8 <= 640,
+              "the dates from facts/party.txt are wider than the splash");
+
 // Big lettering: gold ramp, bevel, ink outline and a shade offset.
 void PaintTitle(IndexCanvas& canvas, std::string_view text, int centreX, int top, int letterWidth, int letterHeight,
                 int gap, int slant, bool gold) {
   const int count = static_cast<int>(text.size());
-  const int total = count * letterWidth + (count - 1) * gap + slant;
+  const int total = LetteringWidth(count, letterWidth, gap, slant);
   Mask shape(total + 8, letterHeight + 8);
   int left = 3;
   for (const char c : text) {
@@ -298,8 +318,8 @@ IndexCanvas PaintSplash() {
   IndexCanvas canvas(640, 480, Ground);
   PaintFrame(canvas);
   PaintScene(canvas);
-  PaintTitle(canvas, PartyName, 320, 342, 52, 64, 8, 8, true);
-  PaintTitle(canvas, PartyDates, 320, 426, 16, 20, 3, 0, false);
+  PaintTitle(canvas, PartyName, 320, 342, TitleLetterWidth, TitleLetterHeight, TitleGap, TitleSlant, true);
+  PaintTitle(canvas, PartyDates, 320, 426, DatesLetterWidth, DatesLetterHeight, DatesGap, 0, false);
   return canvas;
 }
 
