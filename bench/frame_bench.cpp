@@ -26,11 +26,13 @@
 #include "backdrop/rainbow_lines.h"
 #include "assets/pictures.h"
 #include "assets/embedded_songs.h"
+#include "facts/shared_facts.h"
 #include "intro/frame_loop.h"
 #include "intro/startup.h"
 #include "platform/headless_backend.h"
 #include "platform/platform.h"
 #include "platform/virtual_sound_device.h"
+#include "support/frame_digest.h"
 #include "text/scroller.h"
 #include "text/typewriter.h"
 
@@ -40,16 +42,8 @@ namespace {
 // ---------------------------------------------------------------- the record
 
 constexpr std::uint64_t RecordSeed = 5;
-// The 381 splash frames and the first 300 loop frames.
-constexpr int RecordFrames = 681;
-
-std::uint64_t Digest(std::span<const Colour> pixels) {
-  std::uint64_t h = 14695981039346656037ull;  // FNV-1a, 64 bits, little end first
-  for (Colour c : pixels) {
-    for (int i = 0; i < 4; ++i) h = (h ^ ((c >> (8 * i)) & 0xFF)) * 1099511628211ull;
-  }
-  return h;
-}
+// The splash frames and the first 300 loop frames.
+constexpr int RecordFrames = SplashFrames + 300;
 
 // "frame digest" lines, one per presented frame.
 std::string DrawRecordedRun() {
@@ -59,7 +53,7 @@ std::string DrawRecordedRun() {
   backend.SetFrameSink([&table](int frame, std::span<const Colour> pixels) {
     char line[40];
     std::snprintf(line, sizeof line, "%d %016llx\n", frame,
-                  static_cast<unsigned long long>(Digest(pixels)));
+                  static_cast<unsigned long long>(testing::ByteDigest(pixels)));
     table << line;
   });
   backend.CloseAfterFrame(RecordFrames);

@@ -30,6 +30,7 @@
 #include "platform/headless_backend.h"
 #include "platform/platform.h"
 #include "platform/virtual_sound_device.h"
+#include "support/frame_digest.h"
 
 namespace invitro {
 namespace {
@@ -108,14 +109,6 @@ int ThreadCount() {
   return -1;
 }
 
-// FNV-1a over whole pixels rather than bytes: a quarter of the work, and
-// only ever compared with itself.
-std::uint64_t Digest(std::span<const Colour> pixels) {
-  std::uint64_t hash = 14695981039346656037ull;
-  for (const Colour pixel : pixels) hash = (hash ^ pixel) * 1099511628211ull;
-  return hash;
-}
-
 int Soak(const Options& options) {
   std::FILE* digests = nullptr;
   if (!options.digests.empty()) {
@@ -134,7 +127,7 @@ int Soak(const Options& options) {
 
   backend.SetFrameSink([&](int frame, std::span<const Colour> pixels) {
     if (digests != nullptr) {
-      std::fprintf(digests, "%d %016llx\n", frame, static_cast<unsigned long long>(Digest(pixels)));
+      std::fprintf(digests, "%d %016llx\n", frame, static_cast<unsigned long long>(testing::PixelDigest(pixels)));
     }
     sound.Advance(kSampleFramesPerFrame);
     sound.ClearPlayed();

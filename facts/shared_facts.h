@@ -1,8 +1,10 @@
 // The facts more than one part of the intro relies on: the ids it asks the
 // platform layer for, the song slots, the typewriter's pane, the band colour,
-// the cells of both fonts and the pause after the splash.  The effects, the
-// asset loaders, the intro and the tools take them from here; nothing here
-// depends on anything above the platform's types.
+// the cells of both fonts, and the frames of the splash and the pause after
+// it.  The effects, the asset loaders, the intro and the tools take them from
+// here; nothing here depends on anything above the platform's types.  (The
+// party's own facts are in party.txt, which the build writes out as
+// facts/party.h.)
 #pragma once
 
 #include <string_view>
@@ -51,7 +53,25 @@ inline constexpr std::string_view ScrollerFontCells = "ABCDEFGHIJKLMNOPQRSTUVWXY
 constexpr int ScrollerPauseMarkCell = 43;
 constexpr int ScrollerSpaceCell = 44;
 
-// The still second between the splash and the first frame of the main screen.
+// The splash and the still second after it, in frames.  Each of these lines
+// states its number outright, so that a test in another language can read
+// it ("constexpr int Name = number;"); the compiler checks the sums.
+//
+// Presented frames: the fade-in presents 254 and the fade-out 127; the
+// pause presents none, so the frame loop's first frame is the 382nd.
+constexpr int SplashFadeInFrames = 254;
+constexpr int SplashFadeOutFrames = 127;
+constexpr int SplashFrames = 381;
+constexpr int FirstLoopFrame = 382;
+static_assert(SplashFrames == SplashFadeInFrames + SplashFadeOutFrames && FirstLoopFrame == SplashFrames + 1);
+// The pause, and the same pause in captured frames: a capture counts the
+// frames a viewer sees at 60 per second from 1, the pause as 60 still frames
+// (382-441), so the frame loop's first frame is the 442nd.
 constexpr int SplashPauseMilliseconds = 1000;
+constexpr int CapturedFramesPerSecond = 60;
+constexpr int SplashPauseFrames = 60;
+constexpr int FirstCapturedLoopFrame = 442;
+static_assert(SplashPauseFrames == SplashPauseMilliseconds * CapturedFramesPerSecond / 1000 &&
+              FirstCapturedLoopFrame == SplashFrames + SplashPauseFrames + 1);
 
 }  // namespace invitro

@@ -9,8 +9,7 @@
 
 namespace invitro {
 
-constexpr int SplashFadeInFrames = 254;
-constexpr int SplashFadeOutFrames = 127;
+// SplashFadeInFrames and SplashFadeOutFrames are in facts/shared_facts.h.
 
 // The splash drawing of one fade-out frame.
 void DrawSplashFadeOut(Intro& intro, PlatformLayer& platform);

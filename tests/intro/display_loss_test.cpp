@@ -11,23 +11,16 @@
 #include <utility>
 #include <vector>
 
-#include "intro/splash.h"
+#include "facts/shared_facts.h"
 #include "intro/startup.h"
 #include "platform/display_loss.h"
 #include "platform/headless_backend.h"
 #include "platform/platform.h"
 #include "platform/virtual_sound_device.h"
+#include "support/frame_digest.h"
 
 namespace invitro {
 namespace {
-
-constexpr int FirstLoopFrame = SplashFadeInFrames + SplashFadeOutFrames + 1;
-
-std::uint64_t Digest(std::span<const Colour> pixels) {
-  std::uint64_t hash = 1469598103934665603ULL;
-  for (Colour c : pixels) hash = (hash ^ c) * 1099511628211ULL;
-  return hash;
-}
 
 // The whole intro, from start-up, with every shown frame's number and
 // digest; Escape is held from frame `lastFrame` so the run ends there.
@@ -40,7 +33,7 @@ struct ShownIntro {
 
   int Run(int lastFrame) {
     backend.SetFrameSink([this](int frame, std::span<const Colour> pixels) {
-      shown.emplace_back(frame, Digest(pixels));
+      shown.emplace_back(frame, testing::PixelDigest(pixels));
     });
     backend.HoldKeyDuringFrames(key::Escape, lastFrame, lastFrame);
     PlatformLayer platform(backend, sound);

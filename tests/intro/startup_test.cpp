@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "facts/shared_facts.h"
-#include "intro/splash.h"
 #include "intro/startup.h"
 #include "platform/headless_backend.h"
 #include "platform/platform.h"
@@ -16,8 +15,6 @@
 
 namespace invitro {
 namespace {
-
-constexpr int FirstLoopFrame = SplashFadeInFrames + SplashFadeOutFrames + 1;  // 382
 
 struct IntroRun {
   HeadlessBackend backend{7};

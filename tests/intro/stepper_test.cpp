@@ -8,30 +8,22 @@
 #include <vector>
 
 #include "facts/shared_facts.h"
-#include "intro/splash.h"
 #include "intro/startup.h"
 #include "intro/stepper.h"
 #include "platform/headless_backend.h"
 #include "platform/platform.h"
 #include "platform/virtual_sound_device.h"
+#include "support/frame_digest.h"
 
 namespace invitro {
 namespace {
-
-constexpr int SplashFrames = SplashFadeInFrames + SplashFadeOutFrames;  // 381
-
-std::uint64_t Digest(std::span<const Colour> pixels) {
-  std::uint64_t hash = 1469598103934665603ULL;
-  for (Colour c : pixels) hash = (hash ^ c) * 1099511628211ULL;
-  return hash;
-}
 
 // One run of the show with a fixed seed, every presented frame's digest
 // kept, and the given keys held over presented-frame ranges.
 struct ShowRun {
   explicit ShowRun(int escapeAtFrame) : backend(5) {
     backend.SetFrameSink([this](int, std::span<const Colour> pixels) {
-      digests.push_back(Digest(pixels));
+      digests.push_back(testing::PixelDigest(pixels));
     });
     backend.HoldKeyDuringFrames(key::Z, SplashFrames + 20, SplashFrames + 21);
     backend.HoldKeyDuringFrames(key::Escape, escapeAtFrame, escapeAtFrame);
@@ -52,6 +44,9 @@ TEST(IntroStepper, ShowsStartUpsFramesOnePerStepAndWaitsOutThePausesByTheClock) 
   }
   ASSERT_EQ(static_cast<int>(whole.digests.size()), EscapeFrame);
 
+  // A display frame that goes by inside a pause: 20 ms, so that each second
+  // ends exactly on a step as a blocking pause ends.
+  constexpr int WaitMilliseconds = 20;
   ShowRun stepped(EscapeFrame);
   int steps = 0, waits = 0, shownBeforeLoop = 0;
   {
@@ -65,12 +60,10 @@ TEST(IntroStepper, ShowsStartUpsFramesOnePerStepAndWaitsOutThePausesByTheClock) 
       ASSERT_LE(presented, 1) << "step " << steps;
       if (!going) break;
       if (presented == 0) {
-        // A display frame went by inside a pause: 20 ms, so that each
-        // second ends exactly on a step as a blocking pause ends.
         ++waits;
-        stepped.backend.AdvanceClock(20);
+        stepped.backend.AdvanceClock(WaitMilliseconds);
       }
-      if (stepped.backend.PresentedFrames() == SplashFrames + 1 && presented == 1) {
+      if (stepped.backend.PresentedFrames() == FirstLoopFrame && presented == 1) {
         shownBeforeLoop = stepper.ShownFrames();
       }
       ASSERT_LT(steps, 10000) << "the show never ended";
@@ -79,10 +72,11 @@ TEST(IntroStepper, ShowsStartUpsFramesOnePerStepAndWaitsOutThePausesByTheClock) 
     EXPECT_FALSE(stepper.Step());
   }
   EXPECT_EQ(stepped.digests, whole.digests);
-  EXPECT_EQ(waits, 2 * 50) << "two seconds of pause in 20 ms steps";
+  EXPECT_EQ(waits, (StartUpPauseMilliseconds + SplashPauseMilliseconds) / WaitMilliseconds)
+      << "both pauses in 20 ms steps";
   EXPECT_EQ(stepped.backend.PausedMilliseconds(), 0) << "a step never blocks";
   // The viewer saw the splash, then its last frame for the pause's steps.
-  EXPECT_EQ(shownBeforeLoop, SplashFrames + 50 + 1);
+  EXPECT_EQ(shownBeforeLoop, FirstLoopFrame + SplashPauseMilliseconds / WaitMilliseconds);
   // Escape went through the same orderly end.
   EXPECT_FALSE(stepped.backend.WindowOpen());
   EXPECT_FALSE(stepped.sound.IsOpen());
