@@ -412,11 +412,6 @@ int SongSlots::CurrentOrder(int index) const {
   return AskPlayer(state_->Find(index), ModPlug_GetCurrentOrder);
 }
 
-int SongSlots::CurrentRow(int index) const {
-  std::lock_guard lock(state_->table);
-  return AskPlayer(state_->Find(index), ModPlug_GetCurrentRow);
-}
-
 int SongSlots::CurrentSpeed(int index) const {
   std::lock_guard lock(state_->table);
   return AskPlayer(state_->Find(index), ModPlug_GetCurrentSpeed);

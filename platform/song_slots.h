@@ -82,7 +82,6 @@ class SongSlots {
   bool StreamPlaying(int slot) const;
   int PlayCursor(int slot) const;         // byte offset in the ring
   int CurrentOrder(int slot) const;       // the player's order (ahead of what is heard)
-  int CurrentRow(int slot) const;
   int CurrentSpeed(int slot) const;
   int CurrentTempo(int slot) const;
   int RefillCount(int slot) const;        // halves rendered by the refill rule since PlayModule

@@ -80,13 +80,6 @@ float Noise::Next() {
   return static_cast<float>(state_ >> 8) / static_cast<float>(1 << 23) - 1.0f;
 }
 
-void Normalise(Sample& sample, float peak) {
-  int most = 1;
-  for (std::int16_t v : sample.data) most = std::max(most, std::abs(static_cast<int>(v)));
-  const double scale = peak * 32767.0 / most;
-  for (std::int16_t& v : sample.data) v = static_cast<std::int16_t>(std::lround(v * scale));
-}
-
 Sample Kick(const std::string& name, const KickSettings& s, std::uint32_t seed) {
   Noise noise(seed);
   const int n = Frames(s.lengthSeconds, DrumRate);

@@ -76,7 +76,4 @@ Sample Bell(const std::string& name, int cycle, float ratio, float index, float 
 // Organ: a few drawbar harmonics, looped.
 Sample Organ(const std::string& name, int cycle, const std::vector<float>& drawbars);
 
-// Scales the sample to the given peak (fraction of full scale).
-void Normalise(Sample& sample, float peak);
-
 }  // namespace invitro::tools::synth

@@ -281,39 +281,4 @@ void Bars::FadeOut(int channel, int row, int rows, std::uint8_t speed, int every
   }
 }
 
-double PlayingSeconds(const Song& song) {
-  int speed = song.initialSpeed;
-  int tempo = song.initialTempo;
-  double seconds = 0.0;
-  std::size_t order = 0;
-  int row = 0;
-  for (int guard = 0; guard < 100000 && order < song.orders.size(); ++guard) {
-    const Pattern& pattern = song.patterns[song.orders[order]];
-    int jump = -1;
-    int breakRow = -1;
-    for (const Cell& cell : pattern.cells[row]) {
-      if (cell.effect == fx::SetSpeedTempo && cell.param > 0) {
-        if (cell.param < 0x20) speed = cell.param;
-        else tempo = cell.param;
-      } else if (cell.effect == fx::PositionJump) {
-        jump = cell.param;
-      } else if (cell.effect == fx::PatternBreak) {
-        breakRow = (cell.param >> 4) * 10 + (cell.param & 0xF);
-      }
-    }
-    seconds += speed * 2.5 / tempo;
-    if (jump >= 0 && jump <= static_cast<int>(order)) break;
-    if (jump >= 0 || breakRow >= 0) {
-      order = jump >= 0 ? static_cast<std::size_t>(jump) : order + 1;
-      row = breakRow >= 0 ? breakRow : 0;
-      continue;
-    }
-    if (++row >= pattern.rows) {
-      row = 0;
-      ++order;
-    }
-  }
-  return seconds;
-}
-
 }  // namespace invitro::tools::notation

@@ -100,9 +100,4 @@ class Bars {
   ModuleFormat format_;
 };
 
-// The length of a song's first pass in seconds, following speed and tempo
-// changes, pattern breaks and jumps, up to the first backward jump or the end
-// of the order list.
-double PlayingSeconds(const Song& song);
-
 }  // namespace invitro::tools::notation
