@@ -19,12 +19,13 @@ def run(*args, env):
     return subprocess.run(args, env=env, capture_output=True, text=True, timeout=30)
 
 
-def start_xvfb(first_display):
-    """Starts Xvfb on the first free display from first_display on."""
+def start_xvfb(first_display, width=SCREEN_W, height=SCREEN_H):
+    """Starts Xvfb, width x height, on the first free display from
+    first_display on."""
     for n in range(first_display, first_display + 70):
         if os.path.exists(f"/tmp/.X{n}-lock") or os.path.exists(f"/tmp/.X11-unix/X{n}"):
             continue
-        proc = subprocess.Popen(["Xvfb", f":{n}", "-screen", "0", f"{SCREEN_W}x{SCREEN_H}x24",
+        proc = subprocess.Popen(["Xvfb", f":{n}", "-screen", "0", f"{width}x{height}x24",
                                  "-noreset", "-nolisten", "tcp"],
                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         for _ in range(200):
@@ -35,6 +36,19 @@ def start_xvfb(first_display):
             time.sleep(0.05)
         proc.kill()
     raise RuntimeError("no Xvfb display could be started")
+
+
+def start_window_manager(env):
+    """Starts openbox on the display and waits until it has taken the screen
+    (it names its own window on the root window); None when it did not."""
+    proc = subprocess.Popen(["openbox", "--sm-disable"], env=env,
+                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    if wait_for(lambda: "window id #" in run("xprop", "-root", "_NET_SUPPORTING_WM_CHECK",
+                                             env=env).stdout, 60):
+        return proc
+    proc.kill()
+    proc.wait()
+    return None
 
 
 def wait_for(predicate, timeout):
@@ -71,8 +85,8 @@ def mean_colour(env, x, y, w, h):
         return (0, 0, 0)
 
 
-def splash_shows(env, x, y):
-    """The mean colour of the 640 x 480 window at x, y when it shows the
-    splash (a turquoise ground around the lake picture), else None."""
-    r, g, b = mean_colour(env, x, y, 640, 480)
+def splash_shows(env, x, y, w=640, h=480):
+    """The mean colour of the intro's picture, w x h at x, y, when it shows
+    the splash (a turquoise ground around the lake picture), else None."""
+    r, g, b = mean_colour(env, x, y, w, h)
     return (r, g, b) if g > 40 and b > 40 and g > r and b > r else None

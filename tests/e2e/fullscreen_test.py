@@ -1,0 +1,195 @@
+#!/usr/bin/env python3
+"""F11 on the real intro under Xvfb, with a window manager (openbox) and
+without one (a bare X server, as when X alone drives a beamer): the window
+covers the screen and shows the intro at the largest whole factor, every
+picture pixel an exact block, centred on black; F11 again brings back the
+640 x 480 window at the centre, shown 1:1; Escape and a close request end
+the intro from fullscreen with status 0.  Once more at 3840 x 2160 for 4x.
+
+Every wait is for something on screen or in the process, within a generous
+limit: on a loaded machine the intro runs slower than 60 frames per second."""
+import os
+import subprocess
+import sys
+from array import array
+from functools import partial
+
+from x_screen import check, failures, finish, run, splash_shows, start_window_manager, start_xvfb, wait_for
+from real_window import (EXIT_LIMIT, PICTURE_LIMIT, WINDOW_LIMIT, BAND_COLOUR, close_politely, geometry,
+                         hold_until_exit, intro_window, main_screen_on_screen, screen_bytes)
+
+INVITRO = os.path.abspath(sys.argv[1]) if len(sys.argv) > 1 else None
+BAND = BAND_COLOUR[2] | BAND_COLOUR[1] << 8 | BAND_COLOUR[0] << 16  # as the screen holds it: blue first
+
+
+def whole_factor(width, height):
+    return min(width // 640, height // 480)
+
+
+def picture_faults(env, screen_w, screen_h, left, top, n, black_around):
+    """What is wrong with the screen as the intro's main screen shown at
+    factor n with its top-left corner at (left, top): black around it (when
+    asked), every n x n block one colour, and the rows that edge the bands
+    (100 and 390 in the band colour, 101 and 389 rainbow lines); empty when
+    nothing is."""
+    data = bytearray(screen_bytes(env, 0, 0, screen_w, screen_h))
+    data[3::4] = bytes(len(data) // 4)  # the pad byte of a 24-bit screen
+    pixels = array("I", data)
+
+    def row(y, x0=0, x1=screen_w):
+        return pixels[y * screen_w + x0:y * screen_w + x1]
+
+    right, bottom = left + 640 * n, top + 480 * n
+    faults = []
+    if black_around:
+        black_rows = [y for y in list(range(top)) + list(range(bottom, screen_h)) if row(y).count(0) != screen_w]
+        black_sides = [y for y in range(top, bottom)
+                       if row(y, 0, left).count(0) != left or row(y, right).count(0) != screen_w - right]
+        if black_rows or black_sides:
+            faults.append(f"not black around the picture: rows {black_rows[:3]}, sides of rows {black_sides[:3]}")
+    for picture_y in range(480):
+        first = row(top + picture_y * n, left, right)
+        if any(row(top + picture_y * n + k, left, right) != first for k in range(1, n)) or \
+                any(first[k::n] != first[0::n] for k in range(1, n)):
+            faults.append(f"picture row {picture_y} is not made of {n} x {n} blocks")
+            break
+    for picture_y in (100, 390):
+        band = row(top + picture_y * n, left, right)
+        if band.count(BAND) != len(band):
+            faults.append(f"picture row {picture_y} is not all band colour")
+    for picture_y in (101, 389):
+        line = row(top + picture_y * n, left, right)
+        if line.count(BAND) or line.count(0):
+            faults.append(f"picture row {picture_y} is not a rainbow line")
+    return faults
+
+
+def shows_picture(env, screen_w, screen_h, left, top, n, black_around=True):
+    """Waits until the screen shows the picture so; the last faults seen."""
+    last = [["nothing read"]]
+
+    def fine():
+        last[0] = picture_faults(env, screen_w, screen_h, left, top, n, black_around)
+        return not last[0]
+    wait_for(fine, PICTURE_LIMIT)
+    return last[0]
+
+
+def start_intro(env):
+    return subprocess.Popen([INVITRO], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+
+def wait_for_window(env, proc):
+    """The intro's window and its place once centred, or None."""
+    wid = wait_for(lambda: intro_window(env, proc.pid), WINDOW_LIMIT)
+    if wid is None:
+        return None, None
+    return wid, wait_for(lambda: geometry(env, wid), WINDOW_LIMIT)
+
+
+def press_f11(env, wid):
+    run("xdotool", "windowfocus", "--sync", wid, env=env)
+    run("xdotool", "key", "F11", env=env)
+
+
+def scenario_fullscreen(env, screen_w, screen_h, label, and_back):
+    """F11 on the main screen, the picture at the whole factor; when and_back,
+    F11 back to the window and again to fullscreen; Escape from there."""
+    proc = start_intro(env)
+    wid, place = wait_for_window(env, proc)
+    check(wid is not None and place is not None, f"{label}: the intro window appears")
+    if wid is None or place is None:
+        proc.kill()
+        return
+    centre = ((screen_w - 640) // 2, (screen_h - 480) // 2, 640, 480)
+    place = wait_for(lambda: geometry(env, wid) == centre, WINDOW_LIMIT) and geometry(env, wid)
+    check(place == centre, f"{label}: the window starts centred, 640 x 480 (got {place})")
+    check(wait_for(lambda: main_screen_on_screen(env, centre[0], centre[1]), PICTURE_LIMIT) is not None,
+          f"{label}: the main screen shows")
+
+    n = whole_factor(screen_w, screen_h)
+    left, top = (screen_w - 640 * n) // 2, (screen_h - 480 * n) // 2
+    press_f11(env, wid)
+    covers = wait_for(lambda: geometry(env, wid) == (0, 0, screen_w, screen_h), WINDOW_LIMIT)
+    check(covers is not None, f"{label}: after F11 the window covers the screen (got {geometry(env, wid)})")
+    faults = shows_picture(env, screen_w, screen_h, left, top, n)
+    check(not faults, f"{label}: the intro shows at {n}x at ({left}, {top}), in whole-pixel blocks on black {faults}")
+    if and_back:
+        back_to_the_window(env, wid, screen_w, screen_h, centre, label)
+    status = hold_until_exit(env, proc, "Escape")
+    check(status == 0, f"{label}: Escape from fullscreen ends the intro with status 0 (got {status})")
+
+
+def back_to_the_window(env, wid, screen_w, screen_h, centre, label):
+    """F11 back to the window, then once more to fullscreen."""
+    press_f11(env, wid)
+    back = wait_for(lambda: geometry(env, wid) == centre, WINDOW_LIMIT)
+    check(back is not None, f"{label}: F11 again brings the 640 x 480 window back to the centre "
+                            f"(got {geometry(env, wid)})")
+    # Around the window lies whatever the screen held: only the window is
+    # looked at.
+    faults = shows_picture(env, screen_w, screen_h, centre[0], centre[1], 1, False) if back else ["not back"]
+    check(not faults, f"{label}: the window shows the intro 1:1 {faults}")
+
+    press_f11(env, wid)
+    check(wait_for(lambda: geometry(env, wid) == (0, 0, screen_w, screen_h), WINDOW_LIMIT) is not None,
+          f"{label}: F11 once more makes it fullscreen")
+
+
+def scenario_close_during_splash(env, screen_w, screen_h, label):
+    """F11 while the splash shows, then a close request from fullscreen."""
+    proc = start_intro(env)
+    wid, place = wait_for_window(env, proc)
+    check(wid is not None and place is not None, f"{label}: the intro window appears again")
+    if wid is None or place is None:
+        proc.kill()
+        return
+    x, y = (screen_w - 640) // 2, (screen_h - 480) // 2
+    check(wait_for(lambda: splash_shows(env, x, y), PICTURE_LIMIT) is not None, f"{label}: the splash shows")
+    press_f11(env, wid)
+    n = whole_factor(screen_w, screen_h)
+    covers = wait_for(lambda: geometry(env, wid) == (0, 0, screen_w, screen_h), WINDOW_LIMIT)
+    check(covers is not None, f"{label}: F11 during the splash makes it fullscreen")
+    left, top = (screen_w - 640 * n) // 2, (screen_h - 480 * n) // 2
+    check(wait_for(lambda: splash_shows(env, left, top, 640 * n, 480 * n), PICTURE_LIMIT) is not None,
+          f"{label}: the splash goes on in fullscreen, at {n}x")
+    close_politely(env, wid)
+    status = finish(proc, EXIT_LIMIT)
+    check(status == 0, f"{label}: a close request from fullscreen ends the intro with status 0 (got {status})")
+
+
+def on_screen(screen_w, screen_h, window_manager, scenarios):
+    xvfb, name = start_xvfb(120, screen_w, screen_h)
+    env = dict(os.environ, DISPLAY=name, SDL_AUDIODRIVER="dummy")
+    env.pop("SDL_VIDEODRIVER", None)
+    manager = None
+    label = f"{screen_w} x {screen_h}, " + ("openbox" if window_manager else "no window manager")
+    try:
+        if window_manager:
+            manager = start_window_manager(env)
+            check(manager is not None, f"{label}: openbox runs")
+            if manager is None:
+                return
+        for scenario in scenarios:
+            scenario(env, screen_w, screen_h, label)
+    finally:
+        for proc in (manager, xvfb):
+            if proc is not None:
+                proc.terminate()
+                proc.wait()
+
+
+def main():
+    if INVITRO is None or sys.argv[1] in ("-h", "--help"):
+        print(__doc__ + "\n\nusage: fullscreen_test.py INVITRO")
+        return 0 if INVITRO is not None else 2
+    both = (partial(scenario_fullscreen, and_back=True), scenario_close_during_splash)
+    on_screen(1920, 1080, False, both)
+    on_screen(1920, 1080, True, both)
+    on_screen(3840, 2160, False, (partial(scenario_fullscreen, and_back=False),))
+    print(f"{len(failures)} failed" if failures else "all fullscreen checks passed")
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
