@@ -18,12 +18,16 @@
 #       Prints the directory of Debian's source package NAME at exactly
 #       VERSION (e.g. "libpng1.6" "1.6.39-2+deb12u5"), with Debian's patches
 #       applied. Downloaded and unpacked once; later calls print the cached
-#       directory. Pin the version the plain bookworm suite carries: a newer
-#       one that an update suite lists may have no files behind it. When the
-#       pinned version cannot be downloaded, says so with the versions the
-#       archive lists and takes the one bookworm itself lists instead (the
-#       directory's name, .../NAME_VERSION/src, tells which); returns 1 when
-#       that fails too. Needs apt-get, apt-cache and dpkg-source (dpkg-dev).
+#       directory. The versions to ask for are in scripts/lib/versions.sh.
+#       When the pinned version cannot be downloaded, says so with the
+#       versions the archive lists and takes the one bookworm itself lists
+#       instead (debian_source_version tells which); returns 1 when that
+#       fails too. Needs apt-get, apt-cache and dpkg-source (dpkg-dev).
+#
+#   debian_source_version DIR
+#       Prints the version of the source package whose directory debian_source
+#       printed: the one really unpacked there, which is the one to name in a
+#       cache key.
 #
 #   cached_build KEY FUNCTION [ARGS...]
 #       Prints the directory $(invitro_cache_dir)/build/KEY. The first time,
@@ -210,6 +214,13 @@ debian_source() {
     ); } 8>"$cache/src/.lock" || return 1
   fi
   printf '%s\n' "$dir/src"
+}
+
+debian_source_version() {
+  local base
+  base=$(basename "$(dirname "$1")")
+  base=${base#*_}
+  printf '%s\n' "${base//%/:}"
 }
 
 cached_build() {
