@@ -6,7 +6,8 @@
 //
 // The options may be given together.  The output is the same bytes on
 // every run.  Bad arguments: a message and exit status 2; a file that
-// cannot be written: exit status 1.
+// cannot be written: exit status 1.  docs/pictures.md says which file
+// paints what, and how the committed pictures are painted again.
 #include <cstdio>
 #include <string>
 #include <string_view>
