@@ -1,8 +1,10 @@
 // The frames handed to the video encoder: BT.601 limited-range values for
-// known colours, and chroma taken from each 2 x 2 block as a whole.
+// known colours, chroma taken from each 2 x 2 block as a whole, and a frame
+// enlarged by a whole factor and centred in a larger video.
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <random>
 #include <vector>
 
 #include "tools/capture/yuv_frame.h"
@@ -48,6 +50,64 @@ TEST(YuvFrame, KeepsLumaPerPixelAndTakesChromaFromEachTwoByTwoBlock) {
   EXPECT_EQ(yuv[10], 151);
   EXPECT_EQ(yuv[9], 128);
   EXPECT_EQ(yuv[11], 128);
+}
+
+struct PlacementCase {
+  int videoWidth, videoHeight;
+  Placement expected;
+};
+
+TEST(YuvFrame, PlacesTheFrameAtTheLargestWholeFactorCentredOnEvenCoordinates) {
+  const PlacementCase cases[] = {
+      {640, 480, {1, 0, 0}},       {1280, 720, {1, 320, 120}}, {1920, 1080, {2, 320, 60}},
+      {2560, 1440, {3, 320, 0}},   {3840, 2160, {4, 640, 120}},
+      {1922, 1080, {2, 320, 60}},  // (1922 - 1280) / 2 is 321: one column to the left
+      {1920, 1446, {3, 0, 2}},     // (1446 - 1440) / 2 is 3
+      {1280, 960, {2, 0, 0}},      {3840, 1080, {2, 1280, 60}},
+  };
+  for (const auto& c : cases) {
+    const Placement p = PlaceFrame(640, 480, c.videoWidth, c.videoHeight);
+    EXPECT_EQ(p.scale, c.expected.scale) << c.videoWidth << "x" << c.videoHeight;
+    EXPECT_EQ(p.x, c.expected.x) << c.videoWidth << "x" << c.videoHeight;
+    EXPECT_EQ(p.y, c.expected.y) << c.videoWidth << "x" << c.videoHeight;
+  }
+}
+
+// What the enlarged conversion must equal: every pixel repeated into a
+// block, the picture put on black, and the whole converted as one frame.
+std::vector<std::uint8_t> EnlargedByHand(const std::vector<Colour>& frame, int width, int height,
+                                         int videoWidth, int videoHeight) {
+  const Placement p = PlaceFrame(width, height, videoWidth, videoHeight);
+  std::vector<Colour> video(static_cast<std::size_t>(videoWidth) * videoHeight, 0);
+  for (int y = 0; y < height * p.scale; ++y) {
+    for (int x = 0; x < width * p.scale; ++x) {
+      video[static_cast<std::size_t>(p.y + y) * videoWidth + p.x + x] =
+          frame[static_cast<std::size_t>(y / p.scale) * width + x / p.scale];
+    }
+  }
+  std::vector<std::uint8_t> yuv;
+  ToYuv420(video, videoWidth, videoHeight, yuv);
+  return yuv;
+}
+
+TEST(YuvFrame, AnEnlargedFrameIsTheWholeEnlargedPictureConverted) {
+  // A small frame of random colours, so that every block differs from its
+  // neighbours; the video sizes give factors 1 to 4 and offsets on both sides.
+  const int width = 10, height = 6;
+  std::mt19937 random(5);
+  std::vector<Colour> frame(width * height);
+  for (Colour& c : frame) c = random() & 0xFFFFFF;
+  const std::pair<int, int> sizes[] = {{10, 6},  {14, 10}, {20, 12}, {24, 16},
+                                       {30, 20}, {34, 22}, {42, 26}, {44, 24}};
+  for (const auto& [videoWidth, videoHeight] : sizes) {
+    EnlargedYuv420 converter(width, height, videoWidth, videoHeight);
+    const auto expected = EnlargedByHand(frame, width, height, videoWidth, videoHeight);
+    for (int round = 0; round < 2; ++round) {  // the second conversion reuses the buffers
+      const auto got = converter.Convert(frame);
+      ASSERT_EQ(std::vector<std::uint8_t>(got.begin(), got.end()), expected)
+          << videoWidth << "x" << videoHeight << " at " << converter.placement().scale << "x";
+    }
+  }
 }
 
 }  // namespace

@@ -1,9 +1,13 @@
 #include "tools/capture/yuv_frame.h"
 
+#include <algorithm>
 #include <cstddef>
+#include <cstring>
 
 namespace invitro::capture {
 namespace {
+
+constexpr std::uint8_t BlackLuma = 16, BlackChroma = 128;
 
 // BT.601's weights, squeezed into the limited range (219 / 255 for luma,
 // 224 / 255 for chroma) and scaled by 65536; each chroma row sums to zero.
@@ -18,6 +22,43 @@ int RedDifference(int r4, int g4, int b4) {
   return ((28784 * r4 - 24103 * g4 - 4681 * b4 + (1 << 17)) >> 18) + 128;
 }
 
+// Four pixels at a time in the compiler's portable vector types (SSE2 on
+// x86-64); every lane computes exactly what Luma computes for one pixel.
+typedef std::uint32_t Lanes4 __attribute__((vector_size(16)));
+
+void LumaRow(const Colour* pixels, std::uint8_t* out, std::size_t count) {
+  std::size_t i = 0;
+  for (; i + 4 <= count; i += 4) {
+    Lanes4 p;
+    std::memcpy(&p, pixels + i, sizeof p);
+    const Lanes4 r = p & 0xFF, g = (p >> 8) & 0xFF, b = (p >> 16) & 0xFF;
+    const Lanes4 y = ((16829 * r + 33039 * g + 6416 * b + (1 << 15)) >> 16) + 16;
+    for (int lane = 0; lane < 4; ++lane) out[i + lane] = static_cast<std::uint8_t>(y[lane]);
+  }
+  for (; i < count; ++i) {
+    out[i] = static_cast<std::uint8_t>(Luma(RedOf(pixels[i]), GreenOf(pixels[i]), BlueOf(pixels[i])));
+  }
+}
+
+// The two chroma values of four pixels.  Red and blue are summed in the
+// two halves of one word and green in another: four 8-bit values never
+// carry out of their 16 bits.
+inline void ChromaOf(Colour a, Colour b, Colour c, Colour d, std::uint8_t& u, std::uint8_t& v) {
+  const std::uint32_t redBlue = (a & 0xFF00FF) + (b & 0xFF00FF) + (c & 0xFF00FF) + (d & 0xFF00FF);
+  const std::uint32_t green = (a & 0xFF00) + (b & 0xFF00) + (c & 0xFF00) + (d & 0xFF00);
+  const int r4 = static_cast<int>(redBlue & 0xFFFF), g4 = static_cast<int>(green >> 8);
+  const int b4 = static_cast<int>(redBlue >> 16);
+  u = static_cast<std::uint8_t>(BlueDifference(r4, g4, b4));
+  v = static_cast<std::uint8_t>(RedDifference(r4, g4, b4));
+}
+
+// The border either side of a picture row: `before` bytes ahead of it and
+// the rest of the `width` after its `picture` bytes.
+void Borders(std::uint8_t* row, int width, int before, int picture, std::uint8_t border) {
+  std::memset(row, border, static_cast<std::size_t>(before));
+  std::memset(row + before + picture, border, static_cast<std::size_t>(width - before - picture));
+}
+
 }  // namespace
 
 void ToYuv420(std::span<const Colour> frame, int width, int height, std::vector<std::uint8_t>& out) {
@@ -28,21 +69,105 @@ void ToYuv420(std::span<const Colour> frame, int width, int height, std::vector<
   std::uint8_t* u = y + lumaSize;
   std::uint8_t* v = u + lumaSize / 4;
 
-  for (std::size_t i = 0; i < lumaSize; ++i) {
-    const Colour c = frame[i];
-    y[i] = static_cast<std::uint8_t>(Luma(RedOf(c), GreenOf(c), BlueOf(c)));
-  }
+  LumaRow(frame.data(), y, lumaSize);
   for (int row = 0; row < height / 2; ++row) {
     const Colour* top = frame.data() + static_cast<std::size_t>(row) * 2 * width;
     const Colour* bottom = top + width;
     for (std::size_t col = 0; col < chromaWidth; ++col) {
-      const Colour a = top[2 * col], b = top[2 * col + 1], c = bottom[2 * col], d = bottom[2 * col + 1];
-      const int r4 = RedOf(a) + RedOf(b) + RedOf(c) + RedOf(d);
-      const int g4 = GreenOf(a) + GreenOf(b) + GreenOf(c) + GreenOf(d);
-      const int b4 = BlueOf(a) + BlueOf(b) + BlueOf(c) + BlueOf(d);
       const std::size_t at = static_cast<std::size_t>(row) * chromaWidth + col;
-      u[at] = static_cast<std::uint8_t>(BlueDifference(r4, g4, b4));
-      v[at] = static_cast<std::uint8_t>(RedDifference(r4, g4, b4));
+      ChromaOf(top[2 * col], top[2 * col + 1], bottom[2 * col], bottom[2 * col + 1], u[at], v[at]);
+    }
+  }
+}
+
+Placement PlaceFrame(int frameWidth, int frameHeight, int videoWidth, int videoHeight) {
+  const int scale = std::max(1, std::min(videoWidth / frameWidth, videoHeight / frameHeight));
+  // Halved, then rounded down to even: 1922 - 1280 places the picture at 320.
+  return {scale, (videoWidth - frameWidth * scale) / 2 & ~1, (videoHeight - frameHeight * scale) / 2 & ~1};
+}
+
+EnlargedYuv420::EnlargedYuv420(int frameWidth, int frameHeight, int videoWidth, int videoHeight)
+    : frameWidth_(frameWidth),
+      frameHeight_(frameHeight),
+      videoWidth_(videoWidth),
+      videoHeight_(videoHeight),
+      placement_(PlaceFrame(frameWidth, frameHeight, videoWidth, videoHeight)),
+      out_(static_cast<std::size_t>(videoWidth) * videoHeight * 3 / 2),
+      lumaRow_(static_cast<std::size_t>(frameWidth)) {
+  // Chroma column j of the picture covers picture columns 2j and 2j + 1.
+  const int chromaColumns = frameWidth * placement_.scale / 2;
+  chromaColumns_.resize(static_cast<std::size_t>(chromaColumns) * 2);
+  for (int j = 0; j < chromaColumns; ++j) {
+    chromaColumns_[2 * static_cast<std::size_t>(j)] = 2 * j / placement_.scale;
+    chromaColumns_[2 * static_cast<std::size_t>(j) + 1] = (2 * j + 1) / placement_.scale;
+  }
+}
+
+std::span<const std::uint8_t> EnlargedYuv420::Convert(std::span<const Colour> frame) {
+  if (videoWidth_ == frameWidth_ && videoHeight_ == frameHeight_) {
+    ToYuv420(frame, frameWidth_, frameHeight_, out_);
+  } else {
+    ConvertEnlarged(frame);
+  }
+  return out_;
+}
+
+void EnlargedYuv420::ConvertEnlarged(std::span<const Colour> frame) {
+  const int k = placement_.scale;
+  const int pictureWidth = frameWidth_ * k, pictureHeight = frameHeight_ * k;
+  const std::size_t lumaWidth = static_cast<std::size_t>(videoWidth_);
+  std::uint8_t* y = out_.data();
+
+  // Luma: a frame row becomes k equal video rows.
+  for (int row = 0; row < videoHeight_; ++row) {
+    std::uint8_t* out = y + row * lumaWidth;
+    const int r = row - placement_.y;
+    if (r < 0 || r >= pictureHeight) {
+      std::memset(out, BlackLuma, lumaWidth);
+    } else if (r % k != 0) {
+      std::memcpy(out, out - lumaWidth, lumaWidth);
+    } else {
+      const Colour* source = frame.data() + static_cast<std::size_t>(r / k) * frameWidth_;
+      LumaRow(source, lumaRow_.data(), lumaRow_.size());
+      Borders(out, videoWidth_, placement_.x, pictureWidth, BlackLuma);
+      std::uint8_t* p = out + placement_.x;
+      for (int x = 0; x < frameWidth_; ++x, p += k) std::memset(p, lumaRow_[x], static_cast<std::size_t>(k));
+    }
+  }
+
+  // Chroma: each sample from the frame pixels under its 2 x 2 block; at an
+  // even scale those are one pixel, and rows repeat scale / 2 times.
+  const std::size_t chromaWidth = lumaWidth / 2;
+  const int chromaHeight = videoHeight_ / 2;
+  std::uint8_t* u = y + lumaWidth * videoHeight_;
+  std::uint8_t* v = u + chromaWidth * chromaHeight;
+  const int top = placement_.y / 2, left = placement_.x / 2;
+  const int chromaPictureWidth = pictureWidth / 2, chromaPictureHeight = pictureHeight / 2;
+  int lastRows[2] = {-1, -1};
+  for (int row = 0; row < chromaHeight; ++row) {
+    std::uint8_t* outU = u + row * chromaWidth;
+    std::uint8_t* outV = v + row * chromaWidth;
+    const int c = row - top;
+    if (c < 0 || c >= chromaPictureHeight) {
+      std::memset(outU, BlackChroma, chromaWidth);
+      std::memset(outV, BlackChroma, chromaWidth);
+      continue;
+    }
+    const int rows[2] = {2 * c / k, (2 * c + 1) / k};
+    if (rows[0] == lastRows[0] && rows[1] == lastRows[1]) {
+      std::memcpy(outU, outU - chromaWidth, chromaWidth);
+      std::memcpy(outV, outV - chromaWidth, chromaWidth);
+      continue;
+    }
+    lastRows[0] = rows[0], lastRows[1] = rows[1];
+    const Colour* upper = frame.data() + static_cast<std::size_t>(rows[0]) * frameWidth_;
+    const Colour* lower = frame.data() + static_cast<std::size_t>(rows[1]) * frameWidth_;
+    Borders(outU, videoWidth_ / 2, left, chromaPictureWidth, BlackChroma);
+    Borders(outV, videoWidth_ / 2, left, chromaPictureWidth, BlackChroma);
+    for (int j = 0; j < chromaPictureWidth; ++j) {
+      const int a = chromaColumns_[2 * static_cast<std::size_t>(j)];
+      const int b = chromaColumns_[2 * static_cast<std::size_t>(j) + 1];
+      ChromaOf(upper[a], upper[b], lower[a], lower[b], outU[left + j], outV[left + j]);
     }
   }
 }

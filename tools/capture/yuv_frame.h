@@ -16,4 +16,37 @@ namespace invitro::capture {
 // width * height * 3 / 2 bytes).  Width and height must be even.
 void ToYuv420(std::span<const Colour> frame, int width, int height, std::vector<std::uint8_t>& out);
 
+// Where a frame sits in a larger video: enlarged by the largest whole
+// factor that fits, centred, its corner on even coordinates so that no
+// chroma block holds both picture and border.
+struct Placement {
+  int scale;  // each frame pixel becomes a scale x scale block
+  int x, y;   // the picture's top-left corner in the video
+};
+// The video must be at least as large as the frame in both directions.
+Placement PlaceFrame(int frameWidth, int frameHeight, int videoWidth, int videoHeight);
+
+// The frame enlarged by repeating every pixel, placed on black in a video
+// of videoWidth x videoHeight (both even), then converted as ToYuv420
+// would convert that whole picture.  Rows that repeat are copied, not
+// converted again; `out` and the scratch rows keep their memory from one
+// frame to the next.
+class EnlargedYuv420 {
+ public:
+  EnlargedYuv420(int frameWidth, int frameHeight, int videoWidth, int videoHeight);
+
+  // The converted video frame; valid until the next Convert.
+  std::span<const std::uint8_t> Convert(std::span<const Colour> frame);
+  const Placement& placement() const { return placement_; }
+
+ private:
+  void ConvertEnlarged(std::span<const Colour> frame);
+
+  int frameWidth_, frameHeight_, videoWidth_, videoHeight_;
+  Placement placement_;
+  std::vector<std::uint8_t> out_;
+  std::vector<std::uint8_t> lumaRow_;  // one frame row's luma
+  std::vector<int> chromaColumns_;     // per picture chroma column: its two frame columns
+};
+
 }  // namespace invitro::capture
