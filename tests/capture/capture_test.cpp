@@ -1,17 +1,22 @@
 // The offline capture: the viewer's frame numbering, determinism, the sound
-// track's alignment, and the command line's refusals.
+// track's alignment, the video as it is uploaded, a failing ffmpeg, the
+// progress bar, and the command line's refusals.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <cstdlib>
-#include <sys/wait.h>
-#include <unistd.h>
-#include <algorithm>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -214,7 +219,7 @@ TEST(CaptureFiles, VideoHoldsEveryFrameAndTheSound) {
   EXPECT_TRUE(std::filesystem::exists(dir / "frame-000501.png"));
   EXPECT_FALSE(std::filesystem::exists(dir / "frame-000499.png"));
   EXPECT_FALSE(std::filesystem::exists(dir / "frame-000502.png"));
-  EXPECT_FALSE(std::filesystem::exists(dir / "video-only.mp4")) << "the silent video is removed";
+  EXPECT_FALSE(std::filesystem::exists(dir / "v.mp4.partial")) << "the temporary name is gone";
 
   // Frame 500 decoded from the video shows the colours of frame 500 as
   // captured, within what 4:2:0 chroma and the encoder lose.
@@ -238,6 +243,140 @@ TEST(CaptureFiles, VideoHoldsEveryFrameAndTheSound) {
   }
   for (double e : difference) EXPECT_LT(e / static_cast<double>(shown->pixels.size()), 4.0);
   std::filesystem::remove_all(dir);
+}
+
+// What a command prints on standard output; the test fails when it fails.
+std::string Output(const std::string& command, const std::filesystem::path& scratch) {
+  const auto out = scratch / "output.txt";
+  EXPECT_EQ(std::system((command + " > " + out.string()).c_str()), 0) << command;
+  std::string text = ReadFile(out);
+  while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+  return text;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+// The boxes at the top level of an MP4 file, in file order.
+std::vector<std::string> TopLevelBoxes(const std::filesystem::path& path) {
+  const std::string file = ReadFile(path);
+  const auto number = [&file](std::size_t at, int bytes) {
+    std::uint64_t n = 0;
+    for (int i = 0; i < bytes; ++i) n = n << 8 | static_cast<unsigned char>(file[at + i]);
+    return n;
+  };
+  std::vector<std::string> boxes;
+  for (std::size_t at = 0; at + 8 <= file.size();) {
+    std::uint64_t size = number(at, 4);
+    if (size == 1 && at + 16 <= file.size()) size = number(at + 8, 8);  // a 64-bit size follows
+    if (size == 0) size = file.size() - at;                             // up to the end
+    if (size < 8) break;
+    boxes.push_back(file.substr(at + 4, 4));
+    at += size;
+  }
+  return boxes;
+}
+
+// Black decodes to 0, or nearly: the encoder's 16-pixel blocks straddle the
+// picture's top and bottom edges (rows 60 and 1020) and let a trace of it
+// bleed into the border (2 at most, as measured).
+constexpr int BorderThreshold = 8;
+
+// A capture for uploading: 1080p, 150 frames (past the first key-frame
+// interval; at 3 MB a frame, the stream outgrows any pipe at once, so a
+// writer that waited on one pipe while ffmpeg wanted the other would hang
+// at the second frame), with the sound.
+TEST(CaptureFiles, A1080pVideoIsReadyToUpload) {
+  namespace fs = std::filesystem;
+  const auto dir = fs::temp_directory_path() / ("invitro-1080p-" + std::to_string(::getpid()));
+  const int first = 430, last = 579, compared = 500, frames = last - first + 1;
+  std::string error;
+  auto options = ParseCaptureOptions(
+      {"--out", dir.string(), "--frames", std::to_string(first) + "-" + std::to_string(last), "--video",
+       (dir / "v.mp4").string(), "--size", "1920x1080", "--png-frames", std::to_string(compared), "--quiet"},
+      error);
+  ASSERT_TRUE(options) << error;
+  ASSERT_EQ(CaptureToFiles(*options), 0);
+  const std::string video = (dir / "v.mp4").string();
+
+  const auto probe = [&](const char* stream, const char* entries) {
+    return Output(std::string("ffprobe -v error -select_streams ") + stream + " -show_entries " + entries +
+                      " -of default=nokey=1:noprint_wrappers=1 " + video,
+                  dir);
+  };
+  EXPECT_EQ(probe("v:0", "stream=codec_name,width,height,r_frame_rate,pix_fmt"),
+            "h264\n1920\n1080\nyuv420p\n60/1");
+  EXPECT_EQ(probe("a:0", "stream=codec_name"), "aac");
+
+  // The index (moov) ahead of the media data, so playing starts before the
+  // whole file has arrived.
+  const auto boxes = TopLevelBoxes(video);
+  std::string order;
+  for (const auto& box : boxes) order += box + " ";
+  const auto at = [&boxes](const char* type) {
+    return std::find(boxes.begin(), boxes.end(), type) - boxes.begin();
+  };
+  ASSERT_LT(at("mdat"), std::ssize(boxes)) << order;
+  EXPECT_LT(at("moov"), at("mdat")) << order;
+
+  // A key frame first and then at least every 120 frames (2 s), to the end.
+  const auto flags = Lines(probe("v:0", "packet=flags"));
+  ASSERT_EQ(static_cast<int>(flags.size()), frames);
+  int sinceKey = 0, keys = 0;
+  for (std::size_t i = 0; i < flags.size(); ++i) {
+    if (flags[i].front() == 'K') {
+      ++keys;
+      sinceKey = 0;
+    }
+    ASSERT_TRUE(keys > 0 && ++sinceKey <= 120) << "frame " << i << ": " << sinceKey << " after a key frame";
+  }
+  EXPECT_EQ(keys, 2);
+
+  // The sound ends with the pictures, within one AAC frame: decoded as a
+  // player decodes it, it holds 735 sample frames per picture.
+  const auto sound = dir / "sound.raw";
+  Output("ffmpeg -v error -y -i " + video + " -map 0:a -f s16le -c:a pcm_s16le " + sound.string(), dir);
+  const long long samples = static_cast<long long>(fs::file_size(sound) / 4);
+  EXPECT_LE(std::abs(samples - static_cast<long long>(frames) * SampleFramesPerFrame), 1024) << samples;
+
+  // The compared frame: inside the picture's rectangle, each captured pixel
+  // as a 2 x 2 block within the encoder's loss; outside it, black.
+  const auto decoded = dir / "decoded.png";
+  Output("ffmpeg -v error -y -i " + video + " -vf 'select=eq(n\\," + std::to_string(compared - first) +
+             ")' -frames:v 1 -pix_fmt rgb24 " + decoded.string(), dir);
+  const auto readPicture = [](const fs::path& path) {
+    const std::string bytes = ReadFile(path);
+    return DecodePng({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
+  };
+  const auto shown = readPicture(decoded);
+  const auto captured = readPicture(dir / ("frame-000" + std::to_string(compared) + ".png"));
+  ASSERT_TRUE(shown && captured);
+  ASSERT_EQ(shown->width, 1920);
+  ASSERT_EQ(shown->height, 1080);
+  const int left = 320, top = 60;
+  double difference[3] = {};
+  int brightestBorder = 0;
+  for (int y = 0; y < 1080; ++y) {
+    for (int x = 0; x < 1920; ++x) {
+      const Colour a = shown->pixels[static_cast<std::size_t>(y) * 1920 + x];
+      const int px = x - left, py = y - top;
+      if (px < 0 || px >= 1280 || py < 0 || py >= 960) {
+        brightestBorder = std::max({brightestBorder, RedOf(a), GreenOf(a), BlueOf(a)});
+        continue;
+      }
+      const Colour b = captured->pixels[static_cast<std::size_t>(py / 2) * 640 + px / 2];
+      difference[0] += std::abs(RedOf(a) - RedOf(b));
+      difference[1] += std::abs(GreenOf(a) - GreenOf(b));
+      difference[2] += std::abs(BlueOf(a) - BlueOf(b));
+    }
+  }
+  for (double e : difference) EXPECT_LT(e / (1280.0 * 960.0), 4.0);
+  EXPECT_LE(brightestBorder, BorderThreshold) << "the brightest channel outside the picture";
+  fs::remove_all(dir);
 }
 
 // libmodplug keeps some mixer state across loads within one process, so the
@@ -284,6 +423,161 @@ INSTANTIATE_TEST_SUITE_P(
         BadArguments{"ReversedPngRange", {"--out", "/tmp", "--frames", "1-9", "--png-frames", "5-2"},
                      "reversed"}),
     [](const auto& p) { return std::string(p.param.name); });
+
+// The tool run as a user runs it: its exit status and what it printed on
+// standard output and on standard error, standard error either a file or
+// a terminal (a pseudo-terminal read as it is written).
+struct ToolRun {
+  int status = -1;
+  std::string out, err;
+};
+
+ToolRun RunTool(const std::vector<std::string>& args, const std::filesystem::path& dir,
+                bool terminal = false) {
+  ToolRun run;
+  const auto outFile = dir / "stdout.txt", errFile = dir / "stderr.txt";
+  int master = -1, errFd = -1;
+  if (terminal) {
+    master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) return run;
+    errFd = open(ptsname(master), O_RDWR | O_NOCTTY | O_CLOEXEC);
+  } else {
+    errFd = open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  }
+  const int outFd = open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  std::vector<std::string> all = {INVITRO_CAPTURE_TOOL};
+  all.insert(all.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (auto& a : all) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, outFd, STDOUT_FILENO);
+  posix_spawn_file_actions_adddup2(&actions, errFd, STDERR_FILENO);
+  pid_t pid = -1;
+  const bool spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0;
+  posix_spawn_file_actions_destroy(&actions);
+  close(outFd);
+  close(errFd);
+  if (terminal) {
+    // Read until every writer (the tool and its ffmpeg) has closed the terminal.
+    char buffer[4096];
+    ssize_t n;
+    while ((n = read(master, buffer, sizeof buffer)) > 0 || (n < 0 && errno == EINTR)) {
+      if (n > 0) run.err.append(buffer, static_cast<std::size_t>(n));
+    }
+    close(master);
+  }
+  int status = 0;
+  if (spawned && waitpid(pid, &status, 0) == pid && WIFEXITED(status)) run.status = WEXITSTATUS(status);
+  run.out = ReadFile(outFile);
+  if (!terminal) run.err = ReadFile(errFile);
+  return run;
+}
+
+std::filesystem::path ScratchFolder(const std::string& name) {
+  const auto dir = std::filesystem::temp_directory_path() /
+                   ("invitro-" + name + "-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  return dir;
+}
+
+struct BadSize {
+  const char* name;
+  std::vector<std::string> args;  // after --out DIR --frames 1-2
+  const char* mentions;
+};
+
+class CaptureSizeErrors : public ::testing::TestWithParam<BadSize> {};
+
+TEST_P(CaptureSizeErrors, AreRefusedWithStatusTwoAndAMessage) {
+  const auto dir = ScratchFolder("size");
+  std::vector<std::string> args = {"--out", dir.string(), "--frames", "1-2"};
+  args.insert(args.end(), GetParam().args.begin(), GetParam().args.end());
+  const ToolRun run = RunTool(args, dir);
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.out, "");
+  EXPECT_NE(run.err.find(GetParam().mentions), std::string::npos) << run.err;
+  EXPECT_FALSE(std::filesystem::exists(dir / "v.mp4"));
+  std::filesystem::remove_all(dir);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, CaptureSizeErrors,
+    ::testing::Values(BadSize{"NotASize", {"--video", "v.mp4", "--size", "big"}, "not a video size"},
+                      BadSize{"NoHeight", {"--video", "v.mp4", "--size", "1920x"}, "not a video size"},
+                      BadSize{"Negative", {"--video", "v.mp4", "--size", "-1920x1080"}, "not a video size"},
+                      BadSize{"Zero", {"--video", "v.mp4", "--size", "0x0"}, "above zero"},
+                      BadSize{"Smaller", {"--video", "v.mp4", "--size", "1280x400"}, "at least 640x480"},
+                      BadSize{"OddWidth", {"--video", "v.mp4", "--size", "1921x1080"}, "even"},
+                      BadSize{"OddHeight", {"--video", "v.mp4", "--size", "1920x1081"}, "even"},
+                      BadSize{"Larger", {"--video", "v.mp4", "--size", "3842x2160"}, "at most 3840x2160"},
+                      BadSize{"Huge", {"--video", "v.mp4", "--size", "99999999999x1080"}, "not a video size"},
+                      BadSize{"WithoutVideo", {"--size", "1920x1080"}, "--video"}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+// Stand-ins for an ffmpeg that fails once the frames flow: each reads about
+// four frames and ends; some leave a file under the name they were given.
+struct FailingEncoder {
+  const char* name;
+  const char* script;  // nullptr: a program that does not exist
+  const char* mentions;
+};
+
+class CaptureEncoderFailures : public ::testing::TestWithParam<FailingEncoder> {};
+
+TEST_P(CaptureEncoderFailures, EndTheCaptureWithAMessageAndLeaveNoVideo) {
+  const auto dir = ScratchFolder(std::string("encoder-") + GetParam().name);
+  const auto program = dir / "ffmpeg-stand-in";
+  if (GetParam().script) {
+    std::ofstream(program) << "#!/bin/sh\n" << GetParam().script << "\n";
+    std::filesystem::permissions(program, std::filesystem::perms::owner_all);
+  }
+  const auto video = dir / "v.mp4";
+  const ToolRun run = RunTool({"--out", dir.string(), "--frames", "1-600", "--video", video.string(),
+                               "--ffmpeg", program.string(), "--quiet"},
+                              dir);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out, "");
+  EXPECT_NE(run.err.find(GetParam().mentions), std::string::npos) << run.err;
+  EXPECT_FALSE(std::filesystem::exists(video));
+  EXPECT_FALSE(std::filesystem::exists(dir / "v.mp4.partial"));
+  std::filesystem::remove_all(dir);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, CaptureEncoderFailures,
+    ::testing::Values(
+        FailingEncoder{"ExitsWithAnError",
+                       "for last; do :; done; echo partial > \"$last\"; head -c 2000000 >/dev/null; exit 3",
+                       "exited with status 3"},
+        FailingEncoder{"IsKilled", "head -c 2000000 >/dev/null; kill -9 $$", "signal 9"},
+        FailingEncoder{"StopsReadingAndExitsWell",
+                       "for last; do :; done; echo partial > \"$last\"; head -c 2000000 >/dev/null; exit 0",
+                       "stopped reading before the end"},
+        FailingEncoder{"IsMissing", nullptr, "cannot start"}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+// The progress bar is for a person at a terminal; for anyone else standard
+// error carries only errors, and standard output stays empty either way.
+TEST(CaptureTool, DrawsProgressOnlyOnATerminal) {
+  const auto dir = ScratchFolder("progress");
+  const std::vector<std::string> args = {"--out", dir.string(), "--frames", "1-60", "--video",
+                                         (dir / "v.mp4").string()};
+  const ToolRun toFile = RunTool(args, dir);
+  EXPECT_EQ(toFile.status, 0);
+  EXPECT_EQ(toFile.out, "");
+  EXPECT_EQ(toFile.err, "");
+  const ToolRun onTerminal = RunTool(args, dir, true);
+  EXPECT_EQ(onTerminal.status, 0);
+  EXPECT_EQ(onTerminal.out, "");
+  EXPECT_NE(onTerminal.err.find("frame 30/60"), std::string::npos) << onTerminal.err;
+  EXPECT_NE(onTerminal.err.find(" fps"), std::string::npos) << onTerminal.err;
+  EXPECT_NE(onTerminal.err.find(" left"), std::string::npos) << onTerminal.err;
+  EXPECT_NE(onTerminal.err.find("done in "), std::string::npos) << onTerminal.err;
+  EXPECT_TRUE(std::filesystem::exists(dir / "v.mp4"));
+  std::filesystem::remove_all(dir);
+}
 
 TEST(CaptureOptions, NamesKeysAsOnAUsKeyboard) {
   EXPECT_EQ(KeyCodeByName("Escape"), 1);

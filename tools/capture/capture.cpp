@@ -1,6 +1,9 @@
 #include "tools/capture/capture.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -12,9 +15,8 @@
 #include "platform/platform.h"
 #include "platform/virtual_sound_device.h"
 #include "tools/capture/frame_png.h"
-#include "tools/capture/program_pipe.h"
+#include "tools/capture/video_encoder.h"
 #include "tools/capture/wav_file.h"
-#include "tools/capture/yuv_frame.h"
 
 namespace invitro::capture {
 namespace {
@@ -117,7 +119,8 @@ class CaptureBackend : public Backend {
     if (run_.onFrame) run_.onFrame({number, stage, stageFrame, last_});
     result_.frames = number;
     pendingSound_ = true;
-    if (run_.lastFrame && number >= *run_.lastFrame && !stopped_) {
+    const bool last = run_.lastFrame && number >= *run_.lastFrame;
+    if ((last || (run_.stop && run_.stop())) && !stopped_) {
       stopped_ = true;
       inner_.QueueWindowEvent(WindowCloseEvent);
     }
@@ -147,44 +150,53 @@ void HoldKeys(HeadlessBackend& backend, const std::vector<KeyHold>& keys) {
   }
 }
 
+// The bar on standard error every 30 frames, with the pace and the time
+// left, and at the end the time the whole capture took.  Drawn only for
+// someone watching a terminal; otherwise standard error carries nothing
+// but errors.
 class Progress {
  public:
-  Progress(bool on, int total) : on_(on), total_(std::max(1, total)) {}
+  Progress(bool on, int total)
+      : on_(on), total_(std::max(1, total)), start_(std::chrono::steady_clock::now()) {}
+  ~Progress() { End(false); }
+
   void Update(int frame) {
     if (!on_ || (frame % 30 != 0 && frame != total_)) return;
-    int width = 40, done = std::min(width, frame * width / total_);
-    std::fprintf(stderr, "\r[%.*s%*s] frame %d/%d", done, "========================================",
-                 width - done, "", frame, total_);
+    const double seconds = Seconds();
+    const double fps = seconds > 0 ? frame / seconds : 0;
+    const int left = fps > 0 ? static_cast<int>((total_ - frame) / fps + 0.5) : 0;
+    Bar(frame, fps);
+    std::fprintf(stderr, "  %d:%02d left\033[K", left / 60, left % 60);
     std::fflush(stderr);
   }
-  ~Progress() {
-    if (on_) std::fputc('\n', stderr);
+
+  // After the last frame, and the video finished: the total time when all
+  // went well; a fresh line for the error message otherwise.
+  void End(bool finished) {
+    if (!on_) return;
+    on_ = false;
+    if (finished) {
+      const double seconds = Seconds();
+      Bar(total_, seconds > 0 ? total_ / seconds : 0);
+      std::fprintf(stderr, "  done in %.1f s\033[K", seconds);
+    }
+    std::fputc('\n', stderr);
   }
 
  private:
+  double Seconds() const {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+  }
+  void Bar(int frame, double fps) const {
+    const int width = 40, done = std::min(width, frame * width / total_);
+    std::fprintf(stderr, "\r[%.*s%*s] frame %d/%d  %.0f fps", done,
+                 "========================================", width - done, "", frame, total_, fps);
+  }
+
   bool on_;
   int total_;
+  std::chrono::steady_clock::time_point start_;
 };
-
-// The video as it streams in: raw YUV 4:2:0 frames at 60 per second,
-// converted by us, encoded by libx264's fastest preset at constant quality
-// 18 and marked as BT.601 in the limited range so players show our colours.
-std::vector<std::string> VideoEncoderArgs(const std::string& videoOnly) {
-  return {"ffmpeg", "-y", "-loglevel", "error", "-f", "rawvideo", "-pix_fmt", "yuv420p",
-          "-video_size", std::to_string(ScreenWidth) + "x" + std::to_string(ScreenHeight),
-          "-framerate", std::to_string(CaptureFrameRate), "-i", "-",
-          "-c:v", "libx264", "-preset", "ultrafast", "-crf", "18",
-          "-colorspace", "smpte170m", "-color_primaries", "smpte170m", "-color_trc", "smpte170m",
-          "-color_range", "tv", videoOnly};
-}
-
-// The sound joined to the finished video: the video stream copied as it is.
-std::vector<std::string> JoinSoundArgs(const std::string& videoOnly, const std::string& wav,
-                                       const std::string& video) {
-  return {"ffmpeg", "-y", "-loglevel", "error", "-i", videoOnly, "-i", wav,
-          "-map", "0:v", "-map", "1:a", "-c:v", "copy", "-c:a", "aac", "-b:a", "192k",
-          "-shortest", video};
-}
 
 }  // namespace
 
@@ -228,7 +240,9 @@ int CaptureToFiles(const CaptureOptions& options) {
     if (options.pngFrames) return frame >= options.pngFrames->first && frame <= options.pngFrames->second;
     return options.png && frame >= first;
   };
-  const auto fail = [](const std::string& what) {
+  Progress progress(options.progress && isatty(STDERR_FILENO), total);
+  const auto fail = [&progress](const std::string& what) {
+    progress.End(false);
     std::fprintf(stderr, "invitro-capture: %s\n", what.c_str());
     return 1;
   };
@@ -238,37 +252,31 @@ int CaptureToFiles(const CaptureOptions& options) {
   std::fprintf(csv, "frame,stage,stage_frame\n");
 
   // The sound of the written frames only, aligned with the first of them.
-  std::string wav = options.wavFile;
-  if (wav.empty() && !options.videoFile.empty()) wav = (dir / "capture.wav").string();
-  WavWriter wavWriter;
-  if (!wav.empty() && !wavWriter.Open(wav)) {
+  const bool wantWav = !options.wavFile.empty(), wantVideo = !options.videoFile.empty();
+  WavWriter wav;
+  if (wantWav && !wav.Open(options.wavFile)) {
     std::fclose(csv);
-    return fail("cannot write " + wav);
+    return fail("cannot write " + options.wavFile);
   }
-  const std::string videoOnly = (dir / "video-only.mp4").string();
-  ProgramPipe encoder;
-  if (!options.videoFile.empty() && !encoder.Start(VideoEncoderArgs(videoOnly))) {
+  VideoEncoder video;
+  std::string error;
+  if (wantVideo &&
+      !video.Start(options.ffmpeg, options.videoFile, options.videoWidth, options.videoHeight, error)) {
     std::fclose(csv);
-    return fail("cannot start ffmpeg");
+    return fail(error);
   }
 
   std::string writeError;
-  std::vector<std::uint8_t> yuv;
+  bool videoStopped = false;
   char name[32];
-  Progress progress(options.progress, total);
   CaptureRun run;
   run.seed = options.seed;
   run.keys = options.keys;
   if (options.frames) run.lastFrame = options.frames->second;
   run.onFrame = [&](const CapturedFrame& frame) {
     progress.Update(frame.number);
-    if (frame.number < first || !writeError.empty()) return;
-    if (!options.videoFile.empty()) {
-      ToYuv420(frame.pixels, ScreenWidth, ScreenHeight, yuv);
-      if (!encoder.Write(yuv.data(), yuv.size())) {
-        writeError = "ffmpeg stopped reading frames for " + options.videoFile;
-      }
-    }
+    if (frame.number < first || !writeError.empty() || videoStopped) return;
+    if (wantVideo) video.AddFrame(frame.pixels);
     if (wantPng(frame.number)) {
       std::snprintf(name, sizeof name, "frame-%06d.png", frame.number);
       if (!WriteFramePng((dir / name).string(), frame.pixels, ScreenWidth, ScreenHeight)) {
@@ -278,20 +286,18 @@ int CaptureToFiles(const CaptureOptions& options) {
     std::fprintf(csv, "%d,%s,%d\n", frame.number, StageName(frame.stage), frame.stageFrame);
   };
   run.onSound = [&](int frame, std::span<const std::int16_t> samples) {
-    if (frame >= first) wavWriter.Append(samples);
+    if (frame < first || !writeError.empty() || videoStopped) return;
+    if (wantWav) wav.Append(samples);
+    if (wantVideo && !video.AddSound(samples)) videoStopped = true;
   };
+  run.stop = [&] { return !writeError.empty() || videoStopped; };
   RunCapture(run);
   if (std::fclose(csv) != 0 && writeError.empty()) writeError = "cannot write frames.csv";
-  const int encoded = options.videoFile.empty() ? 0 : encoder.Finish();
-  if (!wav.empty() && !wavWriter.Finish() && writeError.empty()) writeError = "cannot write " + wav;
+  if (wantWav && !wav.Finish() && writeError.empty()) writeError = "cannot write " + options.wavFile;
+  // A failure here leaves the video unfinished: the encoder removes it.
   if (!writeError.empty()) return fail(writeError);
-  if (encoded != 0) return fail("ffmpeg failed encoding " + options.videoFile);
-  if (!options.videoFile.empty()) {
-    const int joined = RunProgram(JoinSoundArgs(videoOnly, wav, options.videoFile));
-    std::error_code ignored;
-    fs::remove(videoOnly, ignored);
-    if (joined != 0) return fail("ffmpeg failed making " + options.videoFile);
-  }
+  if (wantVideo && !video.Finish(error)) return fail(error);
+  progress.End(true);
   return 0;
 }
 

@@ -40,6 +40,8 @@ struct CaptureRun {
   // The sound played after frame `frame`, 735 sample frames of interleaved
   // stereo.  When set, the sound goes here and is not kept in the result.
   std::function<void(int frame, std::span<const std::int16_t> samples)> onSound;
+  // Asked after each frame: true ends the run there, as lastFrame would.
+  std::function<bool()> stop;
 };
 
 struct CaptureResult {
@@ -53,11 +55,10 @@ struct CaptureResult {
 CaptureResult RunCapture(const CaptureRun& run);
 
 // The whole tool: frames.csv, PNG frames, WAV and video as the options say.
-// The video streams: raw frames go straight into one ffmpeg as they are
-// drawn and the WAV is written as the sound is made; a second ffmpeg then
-// joins the sound to the video, copying the video stream.  Memory stays the
-// same however long the capture.  Returns the exit status (0, or 1 when
-// something could not be written).
+// Everything streams: each frame and its sound go into one ffmpeg as they
+// are made (video_encoder.h), and the WAV is written as the sound is made.
+// Memory stays the same however long the capture.  Returns the exit status
+// (0, or 1 when something could not be written or ffmpeg failed).
 int CaptureToFiles(const CaptureOptions& options);
 
 }  // namespace invitro::capture

@@ -83,6 +83,36 @@ bool ParseKeys(const std::string& spec, std::vector<KeyHold>& keys, std::string&
   return true;
 }
 
+// "WxH": a video size from the frame's own up to 3840 x 2160, even both ways
+// (4:2:0 colour halves both).
+bool ParseVideoSize(const std::string& text, CaptureOptions& options, std::string& error) {
+  const auto x = text.find('x');
+  const std::string shown = "'" + text + "'";
+  const auto w = ParseNumber(std::string_view(text).substr(0, x));
+  const auto h = x == std::string::npos ? std::nullopt : ParseNumber(std::string_view(text).substr(x + 1));
+  if (!w || !h) {
+    error = "not a video size: " + shown + " (WIDTHxHEIGHT, e.g. 1920x1080)";
+    return false;
+  }
+  const int width = *w, height = *h;
+  if (width == 0 || height == 0) {
+    error = "a video size needs a width and a height above zero, got " + shown;
+  } else if (width < ScreenWidth || height < ScreenHeight) {
+    error = "the video size must be at least " + std::to_string(ScreenWidth) + "x" +
+            std::to_string(ScreenHeight) + ", the frame's own, got " + shown;
+  } else if (width > LargestVideoWidth || height > LargestVideoHeight) {
+    error = "the video size can be at most " + std::to_string(LargestVideoWidth) + "x" +
+            std::to_string(LargestVideoHeight) + ", got " + shown;
+  } else if (width % 2 != 0 || height % 2 != 0) {
+    error = "the video size needs even numbers (4:2:0 colour halves both), got " + shown;
+  } else {
+    options.videoWidth = width;
+    options.videoHeight = height;
+    return true;
+  }
+  return false;
+}
+
 bool WritableDirectory(const std::string& dir, std::string& error) {
   std::error_code ec;
   std::filesystem::create_directories(dir, ec);
@@ -115,6 +145,7 @@ int KeyCodeByName(const std::string& name) {
 std::optional<CaptureOptions> ParseCaptureOptions(const std::vector<std::string>& args,
                                                   std::string& error) {
   CaptureOptions options;
+  bool sized = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
     auto value = [&]() -> const std::string* {
@@ -152,6 +183,18 @@ std::optional<CaptureOptions> ParseCaptureOptions(const std::vector<std::string>
       auto v = value();
       if (!v) return std::nullopt;
       options.videoFile = *v;
+    } else if (arg == "--size") {
+      auto v = value();
+      if (!v || !ParseVideoSize(*v, options, error)) return std::nullopt;
+      sized = true;
+    } else if (arg == "--ffmpeg") {
+      auto v = value();
+      if (!v) return std::nullopt;
+      if (v->empty()) {
+        error = "--ffmpeg needs a program";
+        return std::nullopt;
+      }
+      options.ffmpeg = *v;
     } else if (arg == "--png") {
       options.png = true;
     } else if (arg == "--png-frames") {
@@ -173,6 +216,10 @@ std::optional<CaptureOptions> ParseCaptureOptions(const std::vector<std::string>
   }
   if (options.outDir.empty()) {
     error = "--out DIR is required";
+    return std::nullopt;
+  }
+  if (sized && options.videoFile.empty()) {
+    error = "--size is the size of the --video; give --video FILE.mp4 too";
     return std::nullopt;
   }
   if (!options.frames) {
