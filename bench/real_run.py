@@ -5,9 +5,11 @@ and to the main screen, and then the CPU time the intro and the X server
 spend over a stretch of the show (as a share of one core).  A measurement,
 not a test: nothing here passes or fails.
 
-Usage: bench/real_run.py [--seconds N] [INVITRO]
-  --seconds N  how long to sample the show's CPU time (default 30)
-  INVITRO      the program (default build/rel/intro/invitro)"""
+Usage: bench/real_run.py [--seconds N] [--screen WxH] [--fullscreen] [INVITRO]
+  --seconds N   how long to sample the show's CPU time (default 30)
+  --screen WxH  the X screen's size (default 1024x768)
+  --fullscreen  sample the show in fullscreen (F11 once the main screen shows)
+  INVITRO       the program (default build/rel/intro/invitro)"""
 import argparse
 import os
 import subprocess
@@ -31,12 +33,20 @@ def cpu_seconds(pid):
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("--seconds", type=float, default=30.0)
+    parser.add_argument("--screen", default=f"{rw.SCREEN_W}x{rw.SCREEN_H}")
+    parser.add_argument("--fullscreen", action="store_true")
     parser.add_argument("invitro", nargs="?", default=os.path.join(ROOT, "build", "rel", "intro", "invitro"))
     args = parser.parse_args()
     if args.seconds <= 0 or not os.access(args.invitro, os.X_OK):
         parser.error("need a positive --seconds and an intro program")
+    try:
+        screen_w, screen_h = (int(v) for v in args.screen.split("x"))
+    except ValueError:
+        parser.error("--screen takes WIDTHxHEIGHT")
+    if screen_w < 640 or screen_h < 480:
+        parser.error("--screen must hold the 640 x 480 window")
 
-    xvfb, name = rw.start_xvfb(70)
+    xvfb, name = rw.start_xvfb(70, screen_w, screen_h)
     env = dict(os.environ, DISPLAY=name, SDL_AUDIODRIVER="dummy")
     env.pop("SDL_VIDEODRIVER", None)
     proc = None
@@ -50,6 +60,9 @@ def main():
         splash_at = time.monotonic() - started
         rw.wait_for(lambda: rw.main_screen_on_screen(env, x, y), rw.PICTURE_LIMIT)
         main_at = time.monotonic() - started
+        if args.fullscreen:
+            rw.run("xdotool", "key", "F11", env=env)
+            rw.wait_for(lambda: rw.geometry(env, wid) == (0, 0, screen_w, screen_h), rw.WINDOW_LIMIT)
 
         intro_before, server_before = cpu_seconds(proc.pid), cpu_seconds(xvfb.pid)
         sample_start = time.monotonic()
@@ -62,7 +75,9 @@ def main():
         print(f"window shown       {window_at:6.2f} s after start")
         print(f"splash on screen   {splash_at:6.2f} s")
         print(f"main screen        {main_at:6.2f} s")
-        print(f"intro CPU          {100 * intro_cpu / elapsed:5.1f} % of a core over {elapsed:.0f} s")
+        mode = "fullscreen" if args.fullscreen else "windowed"
+        print(f"intro CPU          {100 * intro_cpu / elapsed:5.1f} % of a core over {elapsed:.0f} s, "
+              f"{mode} on {screen_w} x {screen_h}")
         print(f"X server CPU       {100 * server_cpu / elapsed:5.1f} % of a core")
     finally:
         if proc and proc.poll() is None:
