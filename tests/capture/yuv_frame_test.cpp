@@ -52,6 +52,25 @@ TEST(YuvFrame, KeepsLumaPerPixelAndTakesChromaFromEachTwoByTwoBlock) {
   EXPECT_EQ(yuv[11], 128);
 }
 
+// Runs of one colour are converted once and repeated; a stretch that
+// differs from the one before in a single pixel, and one that comes back
+// after it, are converted anew.
+TEST(YuvFrame, RunsOfOneColourKeepTheirValuesWhereTheyChange) {
+  const Colour r = RgbColour(255, 0, 0), b = RgbColour(0, 0, 255), k = 0, w = RgbColour(255, 255, 255);
+  const std::vector<Colour> frame = {r, r, r, r, r, r, r, b, r, r, r, r,  //
+                                     k, k, k, k, k, k, k, k, w, w, w, w};
+  std::vector<std::uint8_t> yuv;
+  ToYuv420(frame, 12, 2, yuv);
+  const std::vector<std::uint8_t> luma(yuv.begin(), yuv.begin() + 24);
+  EXPECT_EQ(luma, (std::vector<std::uint8_t>{81, 81, 81, 81, 81, 81, 81, 41, 81, 81, 81, 81,  //
+                                             16, 16, 16, 16, 16, 16, 16, 16, 235, 235, 235, 235}));
+  // Red over black and red over white have one chroma, (127.5, 0, 0)'s;
+  // red and blue over black is the block of the test above.
+  const std::vector<std::uint8_t> u(yuv.begin() + 24, yuv.begin() + 30), v(yuv.begin() + 30, yuv.end());
+  EXPECT_EQ(u, (std::vector<std::uint8_t>{109, 109, 109, 147, 109, 109}));
+  EXPECT_EQ(v, (std::vector<std::uint8_t>{184, 184, 184, 151, 184, 184}));
+}
+
 struct PlacementCase {
   int videoWidth, videoHeight;
   Placement expected;

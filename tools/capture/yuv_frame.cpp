@@ -24,33 +24,59 @@ int RedDifference(int r4, int g4, int b4) {
 
 // Four pixels at a time in the compiler's portable vector types (SSE2 on
 // x86-64); every lane computes exactly what Luma computes for one pixel.
+// The intro's frames are mostly runs of one colour (the black sky, the
+// bands), so four pixels equal to the four before reuse their bytes.
 typedef std::uint32_t Lanes4 __attribute__((vector_size(16)));
 
 void LumaRow(const Colour* pixels, std::uint8_t* out, std::size_t count) {
+  std::uint64_t last[2] = {};
+  std::uint8_t bytes[4] = {};
+  bool known = false;
   std::size_t i = 0;
   for (; i + 4 <= count; i += 4) {
-    Lanes4 p;
-    std::memcpy(&p, pixels + i, sizeof p);
-    const Lanes4 r = p & 0xFF, g = (p >> 8) & 0xFF, b = (p >> 16) & 0xFF;
-    const Lanes4 y = ((16829 * r + 33039 * g + 6416 * b + (1 << 15)) >> 16) + 16;
-    for (int lane = 0; lane < 4; ++lane) out[i + lane] = static_cast<std::uint8_t>(y[lane]);
+    std::uint64_t now[2];
+    std::memcpy(now, pixels + i, sizeof now);
+    if (!known || now[0] != last[0] || now[1] != last[1]) {
+      known = true;
+      last[0] = now[0], last[1] = now[1];
+      Lanes4 p;
+      std::memcpy(&p, pixels + i, sizeof p);
+      const Lanes4 r = p & 0xFF, g = (p >> 8) & 0xFF, b = (p >> 16) & 0xFF;
+      const Lanes4 y = ((16829 * r + 33039 * g + 6416 * b + (1 << 15)) >> 16) + 16;
+      for (int lane = 0; lane < 4; ++lane) bytes[lane] = static_cast<std::uint8_t>(y[lane]);
+    }
+    std::memcpy(out + i, bytes, sizeof bytes);
   }
   for (; i < count; ++i) {
     out[i] = static_cast<std::uint8_t>(Luma(RedOf(pixels[i]), GreenOf(pixels[i]), BlueOf(pixels[i])));
   }
 }
 
-// The two chroma values of four pixels.  Red and blue are summed in the
-// two halves of one word and green in another: four 8-bit values never
-// carry out of their 16 bits.
-inline void ChromaOf(Colour a, Colour b, Colour c, Colour d, std::uint8_t& u, std::uint8_t& v) {
-  const std::uint32_t redBlue = (a & 0xFF00FF) + (b & 0xFF00FF) + (c & 0xFF00FF) + (d & 0xFF00FF);
-  const std::uint32_t green = (a & 0xFF00) + (b & 0xFF00) + (c & 0xFF00) + (d & 0xFF00);
-  const int r4 = static_cast<int>(redBlue & 0xFFFF), g4 = static_cast<int>(green >> 8);
-  const int b4 = static_cast<int>(redBlue >> 16);
-  u = static_cast<std::uint8_t>(BlueDifference(r4, g4, b4));
-  v = static_cast<std::uint8_t>(RedDifference(r4, g4, b4));
-}
+// The chroma of a 2 x 2 block from its four pixels, and again only when
+// they differ from the block before.  Red and blue are summed in the two
+// halves of one word and green in another: four 8-bit values never carry
+// out of their 16 bits.
+class Chroma {
+ public:
+  void Of(Colour a, Colour b, Colour c, Colour d, std::uint8_t& u, std::uint8_t& v) {
+    if (!known_ || a != last_[0] || b != last_[1] || c != last_[2] || d != last_[3]) {
+      known_ = true;
+      last_[0] = a, last_[1] = b, last_[2] = c, last_[3] = d;
+      const std::uint32_t redBlue = (a & 0xFF00FF) + (b & 0xFF00FF) + (c & 0xFF00FF) + (d & 0xFF00FF);
+      const std::uint32_t green = (a & 0xFF00) + (b & 0xFF00) + (c & 0xFF00) + (d & 0xFF00);
+      const int r4 = static_cast<int>(redBlue & 0xFFFF), g4 = static_cast<int>(green >> 8);
+      const int b4 = static_cast<int>(redBlue >> 16);
+      u_ = static_cast<std::uint8_t>(BlueDifference(r4, g4, b4));
+      v_ = static_cast<std::uint8_t>(RedDifference(r4, g4, b4));
+    }
+    u = u_, v = v_;
+  }
+
+ private:
+  Colour last_[4] = {};
+  bool known_ = false;
+  std::uint8_t u_ = 0, v_ = 0;
+};
 
 // The border either side of a picture row: `before` bytes ahead of it and
 // the rest of the `width` after its `picture` bytes.
@@ -70,12 +96,13 @@ void ToYuv420(std::span<const Colour> frame, int width, int height, std::vector<
   std::uint8_t* v = u + lumaSize / 4;
 
   LumaRow(frame.data(), y, lumaSize);
+  Chroma chroma;
   for (int row = 0; row < height / 2; ++row) {
     const Colour* top = frame.data() + static_cast<std::size_t>(row) * 2 * width;
     const Colour* bottom = top + width;
     for (std::size_t col = 0; col < chromaWidth; ++col) {
       const std::size_t at = static_cast<std::size_t>(row) * chromaWidth + col;
-      ChromaOf(top[2 * col], top[2 * col + 1], bottom[2 * col], bottom[2 * col + 1], u[at], v[at]);
+      chroma.Of(top[2 * col], top[2 * col + 1], bottom[2 * col], bottom[2 * col + 1], u[at], v[at]);
     }
   }
 }
@@ -144,6 +171,7 @@ void EnlargedYuv420::ConvertEnlarged(std::span<const Colour> frame) {
   const int top = placement_.y / 2, left = placement_.x / 2;
   const int chromaPictureWidth = pictureWidth / 2, chromaPictureHeight = pictureHeight / 2;
   int lastRows[2] = {-1, -1};
+  Chroma chroma;
   for (int row = 0; row < chromaHeight; ++row) {
     std::uint8_t* outU = u + row * chromaWidth;
     std::uint8_t* outV = v + row * chromaWidth;
@@ -167,7 +195,7 @@ void EnlargedYuv420::ConvertEnlarged(std::span<const Colour> frame) {
     for (int j = 0; j < chromaPictureWidth; ++j) {
       const int a = chromaColumns_[2 * static_cast<std::size_t>(j)];
       const int b = chromaColumns_[2 * static_cast<std::size_t>(j) + 1];
-      ChromaOf(upper[a], upper[b], lower[a], lower[b], outU[left + j], outV[left + j]);
+      chroma.Of(upper[a], upper[b], lower[a], lower[b], outU[left + j], outV[left + j]);
     }
   }
 }
