@@ -16,6 +16,9 @@
 namespace invitro {
 namespace {
 
+#ifdef __GLIBC__
+// The reference is glibc's long double sine and cosine.
+
 // How far `got` lies from `want`, in units in the last place of Real.
 template <typename Real>
 double UnitsOff(Real got, long double want) {
@@ -51,9 +54,6 @@ struct Accuracy {
 };
 
 TEST(Trigonometry, AsAccurateAsTheCLibraryAndExactlyOddOrEven) {
-#ifndef __GLIBC__
-  GTEST_SKIP() << "the reference is glibc's long double sine";
-#else
   static_assert(std::numeric_limits<long double>::digits >= 64);
   Accuracy sine, cosine, doubleSine;
   for (float x : FloatSamples()) {
@@ -87,8 +87,12 @@ TEST(Trigonometry, AsAccurateAsTheCLibraryAndExactlyOddOrEven) {
     EXPECT_LE(c.seen.ours, c.limit) << c.name << "; the C library's: " << c.seen.library;
     EXPECT_LE(c.seen.ours, std::max(c.seen.library, 0.5001)) << c.name << " is less accurate than the C library's";
   }
-#endif
 }
+#else
+TEST(Trigonometry, AsAccurateAsTheCLibraryAndExactlyOddOrEven) {
+  GTEST_SKIP() << "the reference is glibc's long double sine";
+}
+#endif
 
 TEST(Trigonometry, ZerosLimitsAndWhatIsNotANumber) {
   constexpr float Limit = static_cast<float>(SineArgumentLimit);
