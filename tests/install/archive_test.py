@@ -109,10 +109,11 @@ def on_wayland(program, tmp):
         check(status == 0, f"Wayland: a quit request ends it with status 0 (got {status}; "
                            f"{intro.stderr.read().decode().strip()})")
     finally:
+        # Politely, so that Xvfb frees its display.
         for proc in (intro, weston, xvfb):
             if proc is not None and proc.poll() is None:
-                proc.kill()
-                proc.wait()
+                proc.terminate()
+                finish(proc, EXIT_LIMIT)  # killed when it does not end
 
 
 def main():
@@ -138,12 +139,12 @@ def main():
             os.symlink(os.path.relpath(program, links), link)
             run_from(program, elsewhere, env, "by its path with spaces, from another folder")
             run_from(link, elsewhere, env, "through a symbolic link")
-            xvfb.kill()
+            xvfb.terminate()
             xvfb.wait()
             on_wayland(program, tmp)
     finally:
         if xvfb.poll() is None:
-            xvfb.kill()
+            xvfb.terminate()
             xvfb.wait()
     print(f"{checks - len(failures)} passed, {len(failures)} failed")
     return 1 if failures else 0
