@@ -106,7 +106,7 @@ function(_invitro_read_party_facts facts)
     _invitro_party_fail("${facts}" "PartyFirstYear ${PartyFirstYear} is after PartyYear ${PartyYear}")
   endif()
 
-  # The days in words: "a three day party", "three days and 48 hours".
+  # The days in words: "a three day party", "three days and so many hours".
   math(EXPR index "${days} - 1")
   list(GET INVITRO_PARTY_DAY_WORDS ${index} PartyDaysWord)
   if(days EQUAL 1)
