@@ -77,6 +77,42 @@ async function waitForFrame(page, frame) {
     { timeout: Patience, polling: 'raf' }, frame);
 }
 
+// The whole page as the screen shows it, in device pixels.
+async function pagePixels(page) {
+  return PNG.sync.read(Buffer.from(await page.screenshot({ type: 'png' })));
+}
+
+// Where the canvas lies on the page, in device pixels.
+async function canvasBox(page) {
+  return page.evaluate(() => {
+    const box = document.getElementById('canvas').getBoundingClientRect();
+    const ratio = window.devicePixelRatio;
+    return { x: Math.round(box.x * ratio), y: Math.round(box.y * ratio),
+             width: Math.round(box.width * ratio), height: Math.round(box.height * ratio) };
+  });
+}
+
+// Device pixels of the page that differ from the picture enlarged n times
+// with its corner at (x, y): each picture pixel must be an n x n block of
+// exactly its colour.
+function blockDifferences(shot, x, y, n, picture) {
+  let count = 0;
+  let first = null;
+  for (let dy = 0; dy < picture.height * n; ++dy) {
+    for (let dx = 0; dx < picture.width * n; ++dx) {
+      const s = ((y + dy) * shot.width + x + dx) * 4;
+      const p = (Math.floor(dy / n) * picture.width + Math.floor(dx / n)) * 4;
+      if (shot.data[s] !== picture.data[p] || shot.data[s + 1] !== picture.data[p + 1] ||
+          shot.data[s + 2] !== picture.data[p + 2]) {
+        if (!first) first = { x: x + dx, y: y + dy, shown: [...shot.data.subarray(s, s + 3)],
+                              expected: [...picture.data.subarray(p, p + 3)] };
+        ++count;
+      }
+    }
+  }
+  return { count, first };
+}
+
 async function canvasPixels(page) {
   const canvas = await page.$('#canvas');
   return PNG.sync.read(Buffer.from(await canvas.screenshot({ type: 'png' })));
@@ -141,9 +177,19 @@ describe('the web build in Chromium', () => {
     assert.equal(headers['cross-origin-opener-policy'], 'same-origin');
     assert.equal(headers['cross-origin-embedder-policy'], 'require-corp');
     assert.equal(await page.evaluate(() => window.crossOriginIsolated), true);
-    assert.equal(await page.$eval('#start', (e) => e.textContent.trim()), 'click to start');
+    assert.equal(await page.$eval('#start-text', (e) => e.textContent.trim()), 'click to start');
+    assert.match(await page.$eval('#start', (e) => e.textContent), /Escape first leaves fullscreen/);
     assert.deepEqual(await page.$eval('#canvas', (c) => [c.width, c.height]), [640, 480]);
     assert.equal(await page.evaluate(() => window.invitro.shownFrames()), 0);
+    // The cover lies over the canvas at any size, its text as large as ever.
+    await page.setViewport({ width: 1280, height: 800, deviceScaleFactor: 2 });
+    await page.waitForFunction(() => window.invitro.scale() === 3, { timeout: Patience });
+    const boxes = await page.evaluate(() => ['#start', '#canvas'].map((id) => {
+      const box = document.querySelector(id).getBoundingClientRect();
+      return [box.x, box.y, box.width, box.height];
+    }));
+    assert.deepEqual(boxes[0], boxes[1]);
+    assert.equal(await page.$eval('#start-text', (e) => getComputedStyle(e).fontSize), '20px');
     assert.deepEqual(errors, []);
     await context.close();
   });
@@ -162,6 +208,53 @@ describe('the web build in Chromium', () => {
       await context.close();
     });
   }
+
+  it('shows the picture in whole device-pixel blocks at every pixel ratio and in fullscreen', async () => {
+    const { context, page, errors } = await openPage(`?frame=${LoopFrame}&seed=1`);
+    await clickToStart(page);
+    await waitForFrame(page, LoopFrame);
+    const expected = readPng(path.join(frames, `frame-${String(LoopFrame).padStart(6, '0')}.png`));
+    const cases = [
+      { width: 1920, height: 1080, ratio: 1, n: 2 },    // a 1080p window
+      { width: 1280, height: 800, ratio: 2, n: 3 },     // a laptop's 2x display
+      { width: 1536, height: 864, ratio: 1.25, n: 2 },  // 1920 x 1080 at 125 %
+      { width: 800, height: 600, ratio: 1.25, n: 1 },   // small: 512 x 384 CSS pixels
+    ];
+    const check = async (what, n) => {
+      const box = await canvasBox(page);
+      assert.deepEqual([box.width, box.height], [640 * n, 480 * n], `${what}: the canvas's size`);
+      assert.equal(await page.evaluate(() => window.invitro.scale()), n, `${what}: the page's factor`);
+      const { count, first } = blockDifferences(await pagePixels(page), box.x, box.y, n, expected);
+      assert.equal(count, 0, `${what}: device pixels differing from the capture enlarged ${n}x: ` +
+        `${count}, the first ${JSON.stringify(first)}`);
+      assert.deepEqual(await page.$eval('#canvas', (c) => [c.width, c.height]), [640, 480]);
+    };
+    for (const c of cases) {
+      // The same page resized and moved to another ratio, as a viewer would.
+      await page.setViewport({ width: c.width, height: c.height, deviceScaleFactor: c.ratio });
+      await page.waitForFunction((n) => window.invitro.scale() === n, { timeout: Patience }, c.n);
+      await check(`${c.width} x ${c.height} at ratio ${c.ratio}`, c.n);
+    }
+
+    // The button puts the stage in fullscreen, where the same rule applies
+    // to the stage's box (headless Chromium keeps the window's size).
+    await page.setViewport({ width: 1920, height: 1080, deviceScaleFactor: 1 });
+    await page.click('#fullscreen');
+    await page.waitForFunction(() => document.fullscreenElement?.id === 'stage', { timeout: Patience });
+    const stage = await page.$eval('#stage', (e) => {
+      const box = e.getBoundingClientRect();
+      return [box.width * window.devicePixelRatio, box.height * window.devicePixelRatio];
+    });
+    const n = Math.max(1, Math.min(Math.floor(stage[0] / 640), Math.floor(stage[1] / 480)));
+    await page.waitForFunction((factor) => window.invitro.scale() === factor, { timeout: Patience }, n);
+    await check(`fullscreen on ${stage.join(' x ')}`, n);
+    assert.equal(await page.$eval('#fullscreen', (b) => b.textContent), 'window');
+    await page.click('#fullscreen');
+    await page.waitForFunction(() => document.fullscreenElement === null, { timeout: Patience });
+    assert.equal(await page.evaluate(() => window.invitro.shownFrames()), LoopFrame);
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
 
   it('plays from the click to Escape with music and keys, pauses while hidden, then plays again', async () => {
     const { context, page, errors } = await openPage();
