@@ -5,8 +5,10 @@
 #
 #   invitro_party_header(<header> [FACTS <file>])
 #       the C++ header the texts and the picture tool spell the facts from
-#   invitro_information_file(<template> <output> [FACTS <file>])
-#       the information file, <template> with its @Key@ fields filled in
+#   invitro_party_configure_file(<template> <output> [FACTS <file>])
+#       <template> with its @Key@ fields filled in with the facts (as they
+#       read in a sentence) and what follows from them: the information
+#       file, and any other file that states a fact
 #   invitro_information_file_name(<variable> [FACTS <file>])
 #       the information file's name: the party's name in capitals, .TXT
 #   invitro_changed_party_facts(<file> <Key> <value>)
@@ -203,7 +205,7 @@ function(invitro_party_header header)
   _invitro_write_if_changed("${header}" "${text}")
 endfunction()
 
-function(invitro_information_file template output)
+function(invitro_party_configure_file template output)
   _invitro_party_facts_file(facts ${ARGN})
   _invitro_read_party_facts("${facts}")
   string(TOUPPER "${PartyName}" PartyNameCapitals)
