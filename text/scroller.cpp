@@ -37,8 +37,11 @@ int ScrollGlyph(char c) {
   if (c == ' ') return ScrollerSpaceCell;
   const std::size_t cell = ScrollerFontCells.find(c);
   if (cell != std::string_view::npos) return static_cast<int>(cell);
+  // A character the font lacks takes the cell its code falls on, counted
+  // from "A" and wrapped below it: "?" shows the slash, ":" the dash.  A
+  // cell below the first or past the last shows nothing.
   int g = static_cast<unsigned char>(c) - 65;
-  if (g < 0) g += 43;  // digits onto 26-35; "?" onto the slash, ":" onto the bar
+  if (g < 0) g += 43;
   return g;
 }
 

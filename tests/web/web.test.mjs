@@ -21,12 +21,20 @@ const capture = process.env.INVITRO_CAPTURE ||
   path.join(root, 'build/test/tools/capture/invitro-capture');
 const chromium = process.env.INVITRO_CHROMIUM || '/usr/bin/chromium';
 
+// A number the facts header states outright ("constexpr int Name = 442;").
+function sharedFact(name) {
+  const header = readFileSync(path.join(root, 'facts/shared_facts.h'), 'utf8');
+  const found = header.match(new RegExp(`constexpr int ${name} = (\\d+);`));
+  assert.ok(found, `facts/shared_facts.h states ${name}`);
+  return Number(found[1]);
+}
+
 // Frames as the capture tool numbers them: one of the splash's fade-out
 // (the picture grown and dimmed) and one of the main screen with the scroller
-// under way.
+// under way, and the main screen's first.
 const SplashFrame = 300;
 const LoopFrame = 800;
-const FirstLoopFrame = 442;
+const FirstLoopFrame = sharedFact('FirstCapturedLoopFrame');
 // Generous: the machine may be busy, and every wait ends as soon as its
 // condition holds.
 const Patience = 180_000;
