@@ -85,6 +85,26 @@ void Borders(std::uint8_t* row, int width, int before, int picture, std::uint8_t
   std::memset(row + before + picture, border, static_cast<std::size_t>(width - before - picture));
 }
 
+// Each of `count` bytes written `times` times over: one store per byte for
+// the factors a video up to 3840 x 2160 has, not a call per byte.
+void Repeat(const std::uint8_t* bytes, int count, int times, std::uint8_t* out) {
+  const auto spread = [&](auto ones) {  // ones: 0x0101 or 0x01010101
+    for (int i = 0; i < count; ++i, out += sizeof ones) {
+      const auto value = static_cast<decltype(ones)>(bytes[i] * ones);
+      std::memcpy(out, &value, sizeof value);
+    }
+  };
+  switch (times) {
+    case 1: std::memcpy(out, bytes, static_cast<std::size_t>(count)); break;
+    case 2: spread(std::uint16_t{0x0101}); break;
+    case 4: spread(std::uint32_t{0x01010101}); break;
+    default:
+      for (int i = 0; i < count; ++i) {
+        for (int j = 0; j < times; ++j) *out++ = bytes[i];
+      }
+  }
+}
+
 }  // namespace
 
 void ToYuv420(std::span<const Colour> frame, int width, int height, std::vector<std::uint8_t>& out) {
@@ -120,7 +140,9 @@ EnlargedYuv420::EnlargedYuv420(int frameWidth, int frameHeight, int videoWidth, 
       videoHeight_(videoHeight),
       placement_(PlaceFrame(frameWidth, frameHeight, videoWidth, videoHeight)),
       out_(static_cast<std::size_t>(videoWidth) * videoHeight * 3 / 2),
-      lumaRow_(static_cast<std::size_t>(frameWidth)) {
+      lumaRow_(static_cast<std::size_t>(frameWidth)),
+      rowU_(static_cast<std::size_t>(frameWidth)),
+      rowV_(static_cast<std::size_t>(frameWidth)) {
   // Chroma column j of the picture covers picture columns 2j and 2j + 1.
   const int chromaColumns = frameWidth * placement_.scale / 2;
   chromaColumns_.resize(static_cast<std::size_t>(chromaColumns) * 2);
@@ -157,8 +179,7 @@ void EnlargedYuv420::ConvertEnlarged(std::span<const Colour> frame) {
       const Colour* source = frame.data() + static_cast<std::size_t>(r / k) * frameWidth_;
       LumaRow(source, lumaRow_.data(), lumaRow_.size());
       Borders(out, videoWidth_, placement_.x, pictureWidth, BlackLuma);
-      std::uint8_t* p = out + placement_.x;
-      for (int x = 0; x < frameWidth_; ++x, p += k) std::memset(p, lumaRow_[x], static_cast<std::size_t>(k));
+      Repeat(lumaRow_.data(), frameWidth_, k, out + placement_.x);
     }
   }
 
@@ -192,6 +213,15 @@ void EnlargedYuv420::ConvertEnlarged(std::span<const Colour> frame) {
     const Colour* lower = frame.data() + static_cast<std::size_t>(rows[1]) * frameWidth_;
     Borders(outU, videoWidth_ / 2, left, chromaPictureWidth, BlackChroma);
     Borders(outV, videoWidth_ / 2, left, chromaPictureWidth, BlackChroma);
+    if (k % 2 == 0) {
+      // The block lies on one frame pixel: each pixel's chroma, k / 2 times.
+      for (int x = 0; x < frameWidth_; ++x) {
+        chroma.Of(upper[x], upper[x], upper[x], upper[x], rowU_[x], rowV_[x]);
+      }
+      Repeat(rowU_.data(), frameWidth_, k / 2, outU + left);
+      Repeat(rowV_.data(), frameWidth_, k / 2, outV + left);
+      continue;
+    }
     for (int j = 0; j < chromaPictureWidth; ++j) {
       const int a = chromaColumns_[2 * static_cast<std::size_t>(j)];
       const int b = chromaColumns_[2 * static_cast<std::size_t>(j) + 1];

@@ -45,7 +45,8 @@ class EnlargedYuv420 {
   int frameWidth_, frameHeight_, videoWidth_, videoHeight_;
   Placement placement_;
   std::vector<std::uint8_t> out_;
-  std::vector<std::uint8_t> lumaRow_;  // one frame row's luma
+  std::vector<std::uint8_t> lumaRow_;       // one frame row's luma
+  std::vector<std::uint8_t> rowU_, rowV_;  // and its pixels' chroma, at even scales
   std::vector<int> chromaColumns_;     // per picture chroma column: its two frame columns
 };
 
