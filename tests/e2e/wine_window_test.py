@@ -2,7 +2,9 @@
 """The Windows build as a user gets it: the zip unpacked into an empty folder,
 invitro.exe run by wine on Xvfb with nothing beside it.  The window opens
 centred at 640 x 480, the splash shows, held Escape ends it with status 0;
-with no sound output the "Oops!" box shows and Return dismisses it.
+with no sound output the "Oops!" box shows and Return dismisses it.  On a
+1920 x 1080 screen F11 makes the window cover it, the splash enlarged 2x,
+and Escape ends it from there with status 0.
 
 usage: wine_window_test.py ZIP   (WINEPREFIX and WINEDEBUG as the caller set
 them; scripts/test-windows prepares both)."""
@@ -71,6 +73,32 @@ def scenario_window_splash_and_escape(folder, env, log):
     check(status == 0, f"Escape ends the intro with status 0 (got {status})")
 
 
+def scenario_fullscreen(folder, env, log, screen_w, screen_h):
+    proc = start_intro(folder, env, log)
+    window = wait_for(lambda: intro_window(env), 60)
+    check(window is not None, "fullscreen: the intro window appears")
+    if window is None:
+        proc.kill()
+        return
+    wid, x, y, _, _, _ = window
+    check(wait_for(lambda: splash_shows(env, x, y), 60) is not None, "fullscreen: the splash shows")
+    run("xdotool", "windowfocus", "--sync", wid, env=env)
+    run("xdotool", "key", "F11", env=env)
+
+    def covering():
+        return next((w for w in viewable_windows(env) if w[1:5] == (0, 0, screen_w, screen_h)), None)
+    cover = wait_for(covering, 60)
+    check(cover is not None, f"F11 makes the window cover the {screen_w} x {screen_h} screen")
+    left, top = (screen_w - 1280) // 2, (screen_h - 960) // 2
+    seen = wait_for(lambda: splash_shows(env, left, top, 1280, 960), 60)
+    check(seen is not None, f"the splash shows at 2x in the middle of the screen (mean {seen})")
+    run("xdotool", "windowfocus", "--sync", (cover or window)[0], env=env)
+    run("xdotool", "keydown", "Escape", env=env)
+    status = finish(proc, 60)
+    run("xdotool", "keyup", "Escape", env=env)
+    check(status == 0, f"Escape from fullscreen ends the intro with status 0 (got {status})")
+
+
 def scenario_no_sound(folder, env, log):
     env = dict(env, SDL_AUDIODRIVER="no-such-driver")
     proc = start_intro(folder, env, log)
@@ -101,6 +129,17 @@ def main():
             with open(log_path, "w") as log:
                 scenario_window_splash_and_escape(folder, env, log)
                 scenario_no_sound(folder, env, log)
+        finally:
+            xvfb.terminate()
+            xvfb.wait()
+        # wine's desktop lives as long as its server, on the display it
+        # started on: a new display needs a new server.
+        subprocess.run(["wineserver", "-k"], env=env, check=False)
+        subprocess.run(["wineserver", "-w"], env=env, check=False)
+        xvfb, name = start_xvfb(161, 1920, 1080)
+        try:
+            with open(log_path, "a") as log:
+                scenario_fullscreen(folder, dict(env, DISPLAY=name), log, 1920, 1080)
         finally:
             xvfb.terminate()
             xvfb.wait()
