@@ -56,7 +56,6 @@ class CaptureBackend : public Backend {
   bool OpenScreen(int w, int h) override { return inner_.OpenScreen(w, h); }
   void Present(std::span<const Colour> backBuffer) override {
     inner_.Present(backBuffer);
-    last_.assign(backBuffer.begin(), backBuffer.end());
     Capture();
   }
   int NextWindowEvent(std::span<const Colour> backBuffer) override {
@@ -116,7 +115,7 @@ class CaptureBackend : public Backend {
     int number = ++captured_;
     int stageFrame = 0;
     Stage stage = StageOf(number, stageFrame);
-    if (run_.onFrame) run_.onFrame({number, stage, stageFrame, last_});
+    if (run_.onFrame) run_.onFrame({number, stage, stageFrame, Shown()});
     result_.frames = number;
     pendingSound_ = true;
     const bool last = run_.lastFrame && number >= *run_.lastFrame;
@@ -130,7 +129,15 @@ class CaptureBackend : public Backend {
   VirtualSoundDevice& sound_;
   const CaptureRun& run_;
   CaptureResult& result_;
-  std::vector<Colour> last_ = std::vector<Colour>(ScreenWidth * ScreenHeight, 0);
+  // The frame on show: the inner backend's copy of the last one presented
+  // (the pause's stills show it again); black before the screen has shown any.
+  std::span<const Colour> Shown() const {
+    const auto& last = inner_.LastFrame();
+    if (last.size() == black_.size()) return last;
+    return black_;
+  }
+
+  const std::vector<Colour> black_ = std::vector<Colour>(ScreenWidth * ScreenHeight, 0);
   const std::vector<std::int16_t> silence_ =
       std::vector<std::int16_t>(SampleFramesPerFrame * SoundChannels, 0);
   int captured_ = 0;
