@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <cstring>
 
+#include "platform/whole_pixel_fit.h"
+
 namespace invitro::capture {
 namespace {
 
@@ -128,9 +130,9 @@ void ToYuv420(std::span<const Colour> frame, int width, int height, std::vector<
 }
 
 Placement PlaceFrame(int frameWidth, int frameHeight, int videoWidth, int videoHeight) {
-  const int scale = std::max(1, std::min(videoWidth / frameWidth, videoHeight / frameHeight));
-  // Halved, then rounded down to even: 1922 - 1280 places the picture at 320.
-  return {scale, (videoWidth - frameWidth * scale) / 2 & ~1, (videoHeight - frameHeight * scale) / 2 & ~1};
+  const PicturePlacement fit = FitWholePixels(videoWidth, videoHeight, frameWidth, frameHeight);
+  // Rounded down to even: 1922 - 1280 places the picture at 320.
+  return {std::max(1, fit.factor), fit.x & ~1, fit.y & ~1};
 }
 
 EnlargedYuv420::EnlargedYuv420(int frameWidth, int frameHeight, int videoWidth, int videoHeight)

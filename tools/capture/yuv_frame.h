@@ -16,8 +16,9 @@ namespace invitro::capture {
 // width * height * 3 / 2 bytes).  Width and height must be even.
 void ToYuv420(std::span<const Colour> frame, int width, int height, std::vector<std::uint8_t>& out);
 
-// Where a frame sits in a larger video: enlarged by the largest whole
-// factor that fits, centred, its corner on even coordinates so that no
+// Where a frame sits in a larger video: as the desktop's fullscreen places
+// it (platform/whole_pixel_fit.h), enlarged by the largest whole factor that
+// fits and centred, its corner then moved to even coordinates so that no
 // chroma block holds both picture and border.
 struct Placement {
   int scale;  // each frame pixel becomes a scale x scale block
