@@ -79,12 +79,18 @@ def start_intro(env):
     return subprocess.Popen([INVITRO], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
 
-def wait_for_window(env, proc):
-    """The intro's window and its place once centred, or None."""
+def started_intro(env, what):
+    """Starts the intro and checks that its window appears; the process and
+    the window, or (None, None) when it did not (the intro is then ended)."""
+    proc = start_intro(env)
     wid = wait_for(lambda: intro_window(env, proc.pid), WINDOW_LIMIT)
-    if wid is None:
+    shown = wid is not None and wait_for(lambda: geometry(env, wid), WINDOW_LIMIT) is not None
+    check(shown, what)
+    if not shown:
+        proc.kill()
+        proc.wait()
         return None, None
-    return wid, wait_for(lambda: geometry(env, wid), WINDOW_LIMIT)
+    return proc, wid
 
 
 def press_f11(env, wid):
@@ -95,11 +101,8 @@ def press_f11(env, wid):
 def scenario_fullscreen(env, screen_w, screen_h, label, and_back):
     """F11 on the main screen, the picture at the whole factor; when and_back,
     F11 back to the window and again to fullscreen; Escape from there."""
-    proc = start_intro(env)
-    wid, place = wait_for_window(env, proc)
-    check(wid is not None and place is not None, f"{label}: the intro window appears")
-    if wid is None or place is None:
-        proc.kill()
+    proc, wid = started_intro(env, f"{label}: the intro window appears")
+    if proc is None:
         return
     centre = ((screen_w - 640) // 2, (screen_h - 480) // 2, 640, 480)
     place = wait_for(lambda: geometry(env, wid) == centre, WINDOW_LIMIT) and geometry(env, wid)
@@ -138,11 +141,8 @@ def back_to_the_window(env, wid, screen_w, screen_h, centre, label):
 
 def scenario_close_during_splash(env, screen_w, screen_h, label):
     """F11 while the splash shows, then a close request from fullscreen."""
-    proc = start_intro(env)
-    wid, place = wait_for_window(env, proc)
-    check(wid is not None and place is not None, f"{label}: the intro window appears again")
-    if wid is None or place is None:
-        proc.kill()
+    proc, wid = started_intro(env, f"{label}: the intro window appears again")
+    if proc is None:
         return
     x, y = (screen_w - 640) // 2, (screen_h - 480) // 2
     check(wait_for(lambda: splash_shows(env, x, y), PICTURE_LIMIT) is not None, f"{label}: the splash shows")

@@ -53,12 +53,22 @@ def start_intro(folder, env, log):
                             stdout=log, stderr=log)
 
 
-def scenario_window_splash_and_escape(folder, env, log):
+def started_intro(folder, env, log, what):
+    """Starts the intro and checks that its window appears; the process and
+    the window, or (None, None) when it did not (the intro is then ended)."""
     proc = start_intro(folder, env, log)
     window = wait_for(lambda: intro_window(env), 60)
-    check(window is not None, "the intro window appears")
+    check(window is not None, what)
     if window is None:
         proc.kill()
+        proc.wait()
+        return None, None
+    return proc, window
+
+
+def scenario_window_splash_and_escape(folder, env, log):
+    proc, window = started_intro(folder, env, log, "the intro window appears")
+    if proc is None:
         return
     wid, x, y, w, h, _ = window
     check((x, y) == ((SCREEN_W - 640) // 2, (SCREEN_H - 480) // 2),
@@ -74,11 +84,8 @@ def scenario_window_splash_and_escape(folder, env, log):
 
 
 def scenario_fullscreen(folder, env, log, screen_w, screen_h):
-    proc = start_intro(folder, env, log)
-    window = wait_for(lambda: intro_window(env), 60)
-    check(window is not None, "fullscreen: the intro window appears")
-    if window is None:
-        proc.kill()
+    proc, window = started_intro(folder, env, log, "fullscreen: the intro window appears")
+    if proc is None:
         return
     wid, x, y, _, _, _ = window
     check(wait_for(lambda: splash_shows(env, x, y), 60) is not None, "fullscreen: the splash shows")
