@@ -11,6 +11,7 @@ limit: on a loaded machine the intro runs slower than 60 frames per second."""
 import os
 import subprocess
 import sys
+import tempfile
 from array import array
 from functools import partial
 
@@ -76,7 +77,11 @@ def shows_picture(env, screen_w, screen_h, left, top, n, black_around=True):
 
 
 def start_intro(env):
-    return subprocess.Popen([INVITRO], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    """The intro, its error output kept in a file for a failure's report."""
+    errors = tempfile.TemporaryFile("w+")
+    proc = subprocess.Popen([INVITRO], env=env, stdout=subprocess.DEVNULL, stderr=errors)
+    proc.errors = errors
+    return proc
 
 
 def started_intro(env, what):
@@ -89,6 +94,9 @@ def started_intro(env, what):
     if not shown:
         proc.kill()
         proc.wait()
+        proc.errors.seek(0)
+        print(f"  the intro ended with {proc.returncode}, saying: {proc.errors.read().strip()!r}\n"
+              f"  the windows on the screen:\n{run('xwininfo', '-root', '-tree', env=env).stdout}")
         return None, None
     return proc, wid
 
