@@ -254,7 +254,7 @@ int CaptureToFiles(const CaptureOptions& options) {
     return 1;
   };
 
-  std::FILE* csv = std::fopen((dir / "frames.csv").c_str(), "w");
+  std::FILE* csv = std::fopen((dir / "frames.csv").string().c_str(), "w");
   if (!csv) return fail("cannot write " + (dir / "frames.csv").string());
   std::fprintf(csv, "frame,stage,stage_frame\n");
 

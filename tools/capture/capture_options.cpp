@@ -121,7 +121,7 @@ bool WritableDirectory(const std::string& dir, std::string& error) {
     return false;
   }
   auto probe = std::filesystem::path(dir) / ".invitro-capture-probe";
-  if (FILE* f = std::fopen(probe.c_str(), "wb")) {
+  if (FILE* f = std::fopen(probe.string().c_str(), "wb")) {
     std::fclose(f);
     std::filesystem::remove(probe, ec);
     return true;

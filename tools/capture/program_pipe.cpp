@@ -1,5 +1,27 @@
 #include "tools/capture/program_pipe.h"
 
+#ifdef _WIN32
+
+namespace invitro::capture {
+
+// Only the Linux build starts other programs: on Windows, where the golden
+// capture runs under wine, starting one fails as when ffmpeg is missing.
+ProgramPipes::~ProgramPipes() = default;
+bool ProgramPipes::Start(const std::vector<std::string>&, int, std::string& error) {
+  error = "other programs are started by the Linux build only";
+  return false;
+}
+void ProgramPipes::Offer(int, std::span<const std::uint8_t>) {}
+bool ProgramPipes::Drain() { return false; }
+bool ProgramPipes::Finish(std::string& failure) {
+  failure = "never started";
+  return false;
+}
+
+}  // namespace invitro::capture
+
+#else
+
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
@@ -158,3 +180,5 @@ bool ProgramPipes::Finish(std::string& failure) {
 }
 
 }  // namespace invitro::capture
+
+#endif
