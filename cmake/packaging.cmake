@@ -8,7 +8,7 @@ include(GNUInstallDirs)
 
 set(CMAKE_INSTALL_DEFAULT_COMPONENT_NAME intro)
 install(TARGETS invitro RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT intro)
-install(FILES ${PROJECT_SOURCE_DIR}/text/PIXELVARV.TXT DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT intro)
+install(FILES ${INVITRO_INFORMATION_FILE_PATH} DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT intro)
 
 # Every program under tools/, only when its component is asked for.
 function(invitro_tool_programs dir out)
@@ -40,7 +40,7 @@ endif()
 set(INVITRO_LICENCE_DIR ${PROJECT_BINARY_DIR}/licences CACHE PATH "Licence texts for the release archive")
 configure_file(${CMAKE_CURRENT_LIST_DIR}/release-README.txt.in ${PROJECT_BINARY_DIR}/release/README.txt @ONLY)
 install(TARGETS invitro RUNTIME DESTINATION . COMPONENT archive EXCLUDE_FROM_ALL)
-install(FILES ${PROJECT_SOURCE_DIR}/text/PIXELVARV.TXT ${PROJECT_BINARY_DIR}/release/README.txt
+install(FILES ${INVITRO_INFORMATION_FILE_PATH} ${PROJECT_BINARY_DIR}/release/README.txt
         DESTINATION . COMPONENT archive EXCLUDE_FROM_ALL)
 install(DIRECTORY ${INVITRO_LICENCE_DIR}/ DESTINATION licences COMPONENT archive EXCLUDE_FROM_ALL)
 

@@ -24,16 +24,14 @@
 #include "facts/shared_facts.h"
 #include "platform/picture.h"
 #include "platform/raster.h"
+#include "support/frame_digest.h"
 #include "tools/capture/capture.h"
 #include "tools/capture/capture_options.h"
 
 namespace invitro::capture {
 namespace {
 
-std::uint64_t Hash(std::span<const Colour> pixels, std::uint64_t h = 1469598103934665603ull) {
-  for (Colour c : pixels) h = (h ^ c) * 1099511628211ull;
-  return h;
-}
+using invitro::testing::PixelDigest;
 
 struct Recorded {
   std::vector<std::uint64_t> hashes;
@@ -49,7 +47,7 @@ Recorded Record(std::uint64_t seed, int lastFrame, std::vector<int> keep = {}) {
   run.lastFrame = lastFrame;
   run.onFrame = [&](const CapturedFrame& f) {
     EXPECT_EQ(f.number, static_cast<int>(r.hashes.size()) + 1);
-    r.hashes.push_back(Hash(f.pixels));
+    r.hashes.push_back(PixelDigest(f.pixels));
     ++r.stageCounts[f.stage];
     if (std::find(keep.begin(), keep.end(), f.number) != keep.end()) {
       r.kept[f.number].assign(f.pixels.begin(), f.pixels.end());
@@ -71,12 +69,14 @@ TEST(Capture, NumbersFramesAsTheViewerSeesThemAndDrawsTheSameFramesForTheSameSee
   Recorded a = Record(42, 500);
   Recorded b = Record(42, 500);
   ASSERT_EQ(a.result.frames, 500);
-  EXPECT_EQ(a.stageCounts[Stage::FadeIn], 254);
-  EXPECT_EQ(a.stageCounts[Stage::FadeOut], 127);
-  EXPECT_EQ(a.stageCounts[Stage::Pause], 60);
-  EXPECT_EQ(a.stageCounts[Stage::Loop], 500 - 441);
+  EXPECT_EQ(a.stageCounts[Stage::FadeIn], SplashFadeInFrames);
+  EXPECT_EQ(a.stageCounts[Stage::FadeOut], SplashFadeOutFrames);
+  EXPECT_EQ(a.stageCounts[Stage::Pause], SplashPauseFrames);
+  EXPECT_EQ(a.stageCounts[Stage::Loop], 500 - FirstCapturedLoopFrame + 1);
   // The pause shows the last fade-out frame, unchanged.
-  for (int f = 382; f <= 441; ++f) EXPECT_EQ(a.hashes[f - 1], a.hashes[380]) << f;
+  for (int f = SplashFrames + 1; f < FirstCapturedLoopFrame; ++f) {
+    EXPECT_EQ(a.hashes[f - 1], a.hashes[SplashFrames - 1]) << f;
+  }
 
   EXPECT_EQ(a.hashes, b.hashes);
   EXPECT_EQ(a.result.sound.size(), 500u * SampleFramesPerFrame * 2);
@@ -131,9 +131,11 @@ std::string ReadFile(const std::filesystem::path& path) {
 TEST(CaptureFiles, WritesTheFramesInTheRangeWithTheirStages) {
   auto dir = std::filesystem::temp_directory_path() / ("invitro-capture-" + std::to_string(::getpid()));
   std::string error;
+  // From the fade-out's last two frames through the pause to loop frame 2.
+  const int first = SplashFrames - 1, last = FirstCapturedLoopFrame + 1;
   auto options = ParseCaptureOptions(
-      {"--out", dir.string(), "--frames", "380-443", "--wav", (dir / "s.wav").string(), "--png",
-       "--quiet"},
+      {"--out", dir.string(), "--frames", std::to_string(first) + "-" + std::to_string(last), "--wav",
+       (dir / "s.wav").string(), "--png", "--quiet"},
       error);
   ASSERT_TRUE(options) << error;
   ASSERT_EQ(CaptureToFiles(*options), 0);
@@ -143,16 +145,24 @@ TEST(CaptureFiles, WritesTheFramesInTheRangeWithTheirStages) {
   EXPECT_EQ(line, "frame,stage,stage_frame");
   std::vector<std::string> rows;
   while (std::getline(csv, line)) rows.push_back(line);
-  ASSERT_EQ(rows.size(), 64u);
-  EXPECT_EQ(rows.front(), "380,fade_out,126");
-  EXPECT_EQ(rows[2], "382,pause,1");
-  EXPECT_EQ(rows[61], "441,pause,60");
-  EXPECT_EQ(rows.back(), "443,loop,2");
-  EXPECT_TRUE(std::filesystem::exists(dir / "frame-000380.png"));
-  EXPECT_TRUE(std::filesystem::exists(dir / "frame-000443.png"));
-  EXPECT_FALSE(std::filesystem::exists(dir / "frame-000379.png"));
-  EXPECT_FALSE(std::filesystem::exists(dir / "frame-000444.png"));
-  EXPECT_EQ(std::filesystem::file_size(dir / "s.wav"), 44u + 64u * SampleFramesPerFrame * 4);
+  const auto row = [](int frame, const char* stage, int stageFrame) {
+    return std::to_string(frame) + "," + stage + "," + std::to_string(stageFrame);
+  };
+  ASSERT_EQ(rows.size(), static_cast<std::size_t>(last - first + 1));
+  EXPECT_EQ(rows.front(), row(first, "fade_out", SplashFadeOutFrames - 1));
+  EXPECT_EQ(rows[2], row(SplashFrames + 1, "pause", 1));
+  EXPECT_EQ(rows[rows.size() - 3], row(FirstCapturedLoopFrame - 1, "pause", SplashPauseFrames));
+  EXPECT_EQ(rows.back(), row(last, "loop", 2));
+  const auto png = [&dir](int frame) {
+    char name[32];
+    std::snprintf(name, sizeof name, "frame-%06d.png", frame);
+    return std::filesystem::exists(dir / name);
+  };
+  EXPECT_TRUE(png(first));
+  EXPECT_TRUE(png(last));
+  EXPECT_FALSE(png(first - 1));
+  EXPECT_FALSE(png(last + 1));
+  EXPECT_EQ(std::filesystem::file_size(dir / "s.wav"), 44u + rows.size() * SampleFramesPerFrame * 4);
   std::filesystem::remove_all(dir);
 }
 

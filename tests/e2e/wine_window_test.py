@@ -6,8 +6,9 @@ with no sound output the "Oops!" box shows and Return dismisses it.  On a
 1920 x 1080 screen F11 makes the window cover it, the splash enlarged 2x,
 and Escape ends it from there with status 0.
 
-usage: wine_window_test.py ZIP   (WINEPREFIX and WINEDEBUG as the caller set
-them; scripts/test-windows prepares both)."""
+usage: wine_window_test.py ZIP INFORMATION-FILE   (the information file's
+name, which the zip holds beside the program; WINEPREFIX and WINEDEBUG as
+the caller set them; scripts/test-windows prepares both)."""
 import os
 import re
 import subprocess
@@ -120,14 +121,15 @@ def scenario_no_sound(folder, env, log):
 
 
 def main():
-    if len(sys.argv) != 2 or sys.argv[1] in ("-h", "--help"):
+    if len(sys.argv) != 3 or sys.argv[1] in ("-h", "--help"):
         print(__doc__)
-        return 0 if len(sys.argv) == 2 else 2
+        return 0 if len(sys.argv) == 2 and sys.argv[1] in ("-h", "--help") else 2
+    information = sys.argv[2]
     with tempfile.TemporaryDirectory() as folder:
         with zipfile.ZipFile(sys.argv[1]) as archive:
             archive.extractall(folder)
-        check(sorted(os.listdir(folder)) == ["PIXELVARV.TXT", "invitro.exe"],
-              f"the zip holds invitro.exe and PIXELVARV.TXT (got {sorted(os.listdir(folder))})")
+        check(sorted(os.listdir(folder)) == sorted([information, "invitro.exe"]),
+              f"the zip holds invitro.exe and {information} (got {sorted(os.listdir(folder))})")
         xvfb, name = start_xvfb(161)
         env = dict(os.environ, DISPLAY=name, SDL_AUDIODRIVER="dummy", WINEDEBUG="-all")
         env.pop("SDL_VIDEODRIVER", None)

@@ -1,11 +1,11 @@
-// Every frame, every sound sample, every embedded file and every character of
-// the texts as recorded: one fixed capture (the splash, the pause and some two
-// and a half thousand loop frames with hidden songs started on the way), the
-// files linked into the program and the invitation texts, as digests against
-// the tables beside this file.  The tables were
-// written by this test from the code before it was rearranged; when output
-// is meant to change, record them again from the build that changes it
-// (the test writes the table it saw beside itself on every run).
+// Every frame, every sound sample, every embedded file, every character of
+// the texts and the information file as recorded: one fixed capture (the
+// splash, the pause and some two and a half thousand loop frames with hidden
+// songs started on the way), the files linked into the program, the
+// invitation texts and the information file the build writes, as digests
+// against the tables beside this file.  Every run writes the tables it saw to
+// seen/ in its build folder; when output is meant to change,
+// scripts/record-references records them again from there.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "embedded_assets.h"
+#include "support/frame_digest.h"
 #include "text/invitation_texts.h"
 #include "text/scroller.h"
 #include "text/typewriter.h"
@@ -26,17 +27,7 @@
 namespace invitro::capture {
 namespace {
 
-// FNV-1a, 64 bits, over the bytes of each value in turn (little end first).
-template <typename Word>
-std::uint64_t Digest(std::span<const Word> words, std::uint64_t h = 14695981039346656037ull) {
-  for (Word w : words) {
-    auto bits = static_cast<std::uint64_t>(w);
-    for (std::size_t i = 0; i < sizeof(Word); ++i) {
-      h = (h ^ ((bits >> (8 * i)) & 0xFF)) * 1099511628211ull;
-    }
-  }
-  return h;
-}
+using invitro::testing::ByteDigest;
 
 std::string Hex(std::uint64_t value) {
   char text[17];
@@ -100,7 +91,7 @@ std::string CaptureTable() {
   struct Block {
     int first = 0, last = 0;
     Stage stage = Stage::FadeIn;
-    std::uint64_t pixels = 14695981039346656037ull;
+    std::uint64_t pixels = invitro::testing::FnvOffsetBasis;
   };
   std::vector<Block> blocks;
   CaptureRun run;
@@ -113,7 +104,7 @@ std::string CaptureTable() {
       blocks.push_back({frame.number, frame.number, frame.stage});
     }
     blocks.back().last = frame.number;
-    blocks.back().pixels = Digest(frame.pixels, blocks.back().pixels);
+    blocks.back().pixels = ByteDigest(frame.pixels, blocks.back().pixels);
   };
   const CaptureResult result = RunCapture(run);
 
@@ -132,7 +123,7 @@ std::string CaptureTable() {
     const std::size_t to = std::min(sound.size(), static_cast<std::size_t>(b.last) * perFrame);
     char line[96];
     std::snprintf(line, sizeof line, "%6d %5d  %-8s  %s  %s\n", b.first, b.last, StageName(b.stage),
-                  Hex(b.pixels).c_str(), Hex(Digest(sound.subspan(from, to - from))).c_str());
+                  Hex(b.pixels).c_str(), Hex(ByteDigest(sound.subspan(from, to - from))).c_str());
     table += line;
   }
   return table;
@@ -173,7 +164,7 @@ TEST(Golden, EveryEmbeddedFileIsLinkedInAsRecorded) {
       "# file                           bytes  digest\n";
   for (const File& f : files) {
     char line[96];
-    std::snprintf(line, sizeof line, "%-30s %7zu  %s\n", f.name, f.bytes.size(), Hex(Digest(f.bytes)).c_str());
+    std::snprintf(line, sizeof line, "%-30s %7zu  %s\n", f.name, f.bytes.size(), Hex(ByteDigest(f.bytes)).c_str());
     table += line;
   }
   ExpectSameTable(INVITRO_GOLDEN_TABLE_DIR "/embedded_files.txt",
@@ -193,7 +184,7 @@ TEST(Golden, TheInvitationTextsReadAsRecorded) {
   auto add = [&](const std::string& name, std::string_view text) {
     char line[96];
     std::snprintf(line, sizeof line, "%-14s %10zu  %s\n", name.c_str(), text.size(),
-                  Hex(Digest(std::span<const char>(text.data(), text.size()))).c_str());
+                  Hex(ByteDigest(std::span<const char>(text.data(), text.size()))).c_str());
     table += line;
   };
   for (int page = 0; page * PageSize < static_cast<int>(pages.size()); ++page) {
@@ -201,6 +192,20 @@ TEST(Golden, TheInvitationTextsReadAsRecorded) {
   }
   add("scroll text", texts.ScrollText);
   ExpectSameTable(INVITRO_GOLDEN_TABLE_DIR "/texts.txt", INVITRO_GOLDEN_ACTUAL_DIR "/texts.txt", table);
+}
+
+// The information file the build writes beside the program from its template
+// and the party's facts.
+TEST(Golden, TheInformationFileReadsAsRecorded) {
+  const std::string text = ReadText(INVITRO_INFORMATION_FILE_PATH);
+  ASSERT_FALSE(text.empty()) << "no information file at " << INVITRO_INFORMATION_FILE_PATH;
+  char line[96];
+  std::snprintf(line, sizeof line, "%-14s %7zu  %s\n", INVITRO_INFORMATION_FILE, text.size(),
+                Hex(ByteDigest(std::span<const char>(text.data(), text.size()))).c_str());
+  ExpectSameTable(INVITRO_GOLDEN_TABLE_DIR "/information_file.txt",
+                  INVITRO_GOLDEN_ACTUAL_DIR "/information_file.txt",
+                  std::string("# The information file: FNV-1a 64 of its bytes.\n"
+                              "# file            bytes  digest\n") + line);
 }
 
 }  // namespace

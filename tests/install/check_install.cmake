@@ -1,4 +1,4 @@
-# cmake -DBUILD_DIR=... -DPREFIX=... -P check_install.cmake
+# cmake -DBUILD_DIR=... -DINFORMATION_FILE=... -DPREFIX=... -P check_install.cmake
 function(install_into prefix)
   file(REMOVE_RECURSE ${prefix})
   execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${prefix} ${ARGN}
@@ -19,7 +19,7 @@ function(expect what actual expected)
 endfunction()
 
 install_into(${PREFIX}/default)
-expect("the default install" "${installed}" "bin/invitro;share/doc/invitro/PIXELVARV.TXT")
+expect("the default install" "${installed}" "bin/invitro;share/doc/invitro/${INFORMATION_FILE}")
 
 install_into(${PREFIX}/tools --component tools)
 expect("the tools component" "${installed}" "bin/invitro-capture;bin/module_tool;bin/picture_tool")

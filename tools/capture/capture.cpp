@@ -21,8 +21,9 @@
 namespace invitro::capture {
 namespace {
 
-constexpr int PauseAfterFrame = SplashFadeInFrames + SplashFadeOutFrames;  // 381
-constexpr int PauseFrames = SplashPauseMilliseconds * CaptureFrameRate / 1000;  // 60
+// The splash's frames, then the pause's still frames (facts/shared_facts.h).
+constexpr int PauseAfterFrame = SplashFrames;
+constexpr int PauseFrames = SplashPauseFrames;
 
 Stage StageOf(int frame, int& stageFrame) {
   if (frame <= SplashFadeInFrames) {

@@ -14,12 +14,13 @@
 #include <string>
 #include <vector>
 
+#include "facts/shared_facts.h"
 #include "platform/types.h"
 #include "tools/capture/capture_options.h"
 
 namespace invitro::capture {
 
-constexpr int CaptureFrameRate = 60;
+constexpr int CaptureFrameRate = CapturedFramesPerSecond;
 constexpr int SampleFramesPerFrame = 44100 / CaptureFrameRate;  // 735
 
 enum class Stage { FadeIn, FadeOut, Pause, Loop };
