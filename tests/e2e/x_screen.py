@@ -40,11 +40,15 @@ def start_xvfb(first_display, width=SCREEN_W, height=SCREEN_H):
 
 def start_window_manager(env):
     """Starts openbox on the display and waits until it has taken the screen
-    (it names its own window on the root window); None when it did not."""
+    (it names its own window on the root window) and loaded its theme, the
+    last of its start before it handles windows; None when it did not."""
     proc = subprocess.Popen(["openbox", "--sm-disable"], env=env,
                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    if wait_for(lambda: "window id #" in run("xprop", "-root", "_NET_SUPPORTING_WM_CHECK",
-                                             env=env).stdout, 60):
+
+    def ready():
+        said = run("xprop", "-root", "_NET_SUPPORTING_WM_CHECK", "_OB_THEME", env=env).stdout
+        return "window id #" in said and "_OB_THEME(UTF8_STRING)" in said
+    if wait_for(ready, 60):
         return proc
     proc.kill()
     proc.wait()

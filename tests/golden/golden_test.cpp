@@ -200,12 +200,12 @@ TEST(Golden, TheInformationFileReadsAsRecorded) {
   const std::string text = ReadText(INVITRO_INFORMATION_FILE_PATH);
   ASSERT_FALSE(text.empty()) << "no information file at " << INVITRO_INFORMATION_FILE_PATH;
   char line[96];
-  std::snprintf(line, sizeof line, "%-14s %7zu  %s\n", INVITRO_INFORMATION_FILE, text.size(),
+  std::snprintf(line, sizeof line, "%-16s %7zu  %s\n", "information file", text.size(),
                 Hex(ByteDigest(std::span<const char>(text.data(), text.size()))).c_str());
   ExpectSameTable(INVITRO_GOLDEN_TABLE_DIR "/information_file.txt",
                   INVITRO_GOLDEN_ACTUAL_DIR "/information_file.txt",
                   std::string("# The information file: FNV-1a 64 of its bytes.\n"
-                              "# file            bytes  digest\n") + line);
+                              "# file              bytes  digest\n") + line);
 }
 
 }  // namespace
