@@ -11,9 +11,9 @@
 #       file, and any other file that states a fact
 #   invitro_information_file_name(<variable> [FACTS <file>])
 #       the information file's name: the party's name in capitals, .TXT
-#   invitro_changed_party_facts(<file> <Key> <value>)
-#       facts/party.txt with one fact changed, written to <file>: how the
-#       tests try facts the build must refuse
+#   invitro_refused_facts_case(<"name|Key|value|..."> <dir>)
+#       facts/party.txt with one fact changed, written to <dir>/<name>/:
+#       how the tests try facts the build must refuse
 #
 # FACTS defaults to facts/party.txt.  A fact that cannot be read, is
 # missing or makes no sense (a last day before the first) stops the build
@@ -218,10 +218,21 @@ function(invitro_information_file_name variable)
   set(${variable} "${InformationFileName}" PARENT_SCOPE)
 endfunction()
 
-function(invitro_changed_party_facts file key value)
+# Sets refused_name, refused_dir (<dir>/<name>), refused_facts (the changed
+# file in it) and refused_more (the case's fields after the value, a list).
+function(invitro_refused_facts_case case dir)
+  string(REPLACE "|" ";" fields "${case}")
+  list(GET fields 0 name)
+  list(GET fields 1 key)
+  list(GET fields 2 value)
+  list(SUBLIST fields 3 -1 more)
   file(READ "${PROJECT_SOURCE_DIR}/facts/party.txt" facts)
   string(REGEX REPLACE "\n${key}=[^\n]*" "\n${key}=${value}" facts "${facts}")
-  _invitro_write_if_changed("${file}" "${facts}")
+  _invitro_write_if_changed("${dir}/${name}/party.txt" "${facts}")
+  set(refused_name ${name} PARENT_SCOPE)
+  set(refused_dir ${dir}/${name} PARENT_SCOPE)
+  set(refused_facts ${dir}/${name}/party.txt PARENT_SCOPE)
+  set(refused_more "${more}" PARENT_SCOPE)
 endfunction()
 
 if(CMAKE_SCRIPT_MODE_FILE STREQUAL CMAKE_CURRENT_LIST_FILE)
