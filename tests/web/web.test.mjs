@@ -244,6 +244,14 @@ describe('the web build in Chromium', () => {
       await check(`${c.width} x ${c.height} at ratio ${c.ratio}`, c.n);
     }
 
+    // F11 stays the browser's: the show's keyboard does not hold it back.
+    await page.evaluate(() => window.addEventListener('keydown', (event) => {
+      if (event.key === 'F11') setTimeout(() => { window.f11HeldBack = event.defaultPrevented; });
+    }, true));
+    await page.keyboard.press('F11');
+    await page.waitForFunction(() => window.f11HeldBack !== undefined, { timeout: Patience });
+    assert.equal(await page.evaluate(() => window.f11HeldBack), false, 'F11 is held back from the browser');
+
     // The button puts the stage in fullscreen, where the same rule applies
     // to the stage's box (headless Chromium keeps the window's size).
     await page.setViewport({ width: 1920, height: 1080, deviceScaleFactor: 1 });
