@@ -38,6 +38,11 @@
 #       true.
 #
 # Both cache functions take a lock, so two scripts may run them at once.
+#
+#   quiet COMMAND [ARGS...]
+#       For the functions cached_build runs: runs one build step with its
+#       output appended to the file named by the caller's $log; when it
+#       fails, shows the log's last 30 lines on stderr and returns 1.
 
 invitro_cache_dir() {
   printf '%s\n' "${XDG_CACHE_HOME:-$HOME/.cache}/invitro"
@@ -250,4 +255,11 @@ cached_build() {
     touch "$dir/.complete"
   ) 8>"$cache/build/.lock-$key" || return 1
   printf '%s\n' "$dir"
+}
+
+quiet() {
+  if ! "$@" >>"$log" 2>&1; then
+    tail -n 30 "$log" >&2
+    return 1
+  fi
 }

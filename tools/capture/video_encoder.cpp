@@ -1,7 +1,6 @@
 #include "tools/capture/video_encoder.h"
 
 #include <bit>
-#include <cstring>
 #include <filesystem>
 
 #include "facts/shared_facts.h"
@@ -57,9 +56,8 @@ void VideoEncoder::AddFrame(std::span<const Colour> frame) {
 }
 
 bool VideoEncoder::AddSound(std::span<const std::int16_t> samples) {
-  sound_.resize(samples.size_bytes());
-  std::memcpy(sound_.data(), samples.data(), samples.size_bytes());
-  ffmpeg_.Offer(SoundPipe, sound_);
+  // Drained before returning, so the samples need no copy of their own.
+  ffmpeg_.Offer(SoundPipe, {reinterpret_cast<const std::uint8_t*>(samples.data()), samples.size_bytes()});
   return ffmpeg_.Drain();
 }
 

@@ -55,7 +55,6 @@ class VideoEncoder {
   std::string program_, path_, temporary_;
   std::optional<EnlargedYuv420> converter_;
   ProgramPipes ffmpeg_;
-  std::vector<std::uint8_t> sound_;
   bool running_ = false;
 };
 

@@ -64,6 +64,13 @@ struct Mask {
 // the mask is widened by the slant.
 Mask ScaleGlyph(const GlyphBitmap& glyph, int width, int height, int slant = 0);
 
+// How wide `letters` such glyphs are set side by side with `gap` between
+// them, from the left edge of the first to the slanted right edge of the
+// last, before any outline.
+constexpr int LetteringWidth(int letters, int letterWidth, int gap, int slant) {
+  return letters * letterWidth + (letters - 1) * gap + slant;
+}
+
 // Each pixel's chessboard distance to the nearest covered pixel, up to
 // limit (covered pixels 0, anything farther than limit gets limit + 1).
 std::vector<int> DistanceOutside(const Mask& shape, int limit);

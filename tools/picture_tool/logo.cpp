@@ -23,7 +23,7 @@ constexpr int Top = 6;
 
 // The name's letters side by side, from the left edge of the first to the
 // slanted right edge of the last.
-constexpr int NameWidth(int letters) { return letters * LetterWidth + (letters - 1) * Gap + Slant; }
+constexpr int NameWidth(int letters) { return LetteringWidth(letters, LetterWidth, Gap, Slant); }
 // Ten letters fill the logo, with six pixels to spare for the bold edge,
 // the outline and the shadow.
 constexpr int LongestGroupName = 10;

@@ -238,12 +238,6 @@ void PaintFrame(IndexCanvas& canvas) {
   for (int y = FrameTop - 3; y <= FrameBottom + 2; ++y) canvas.Set(FrameLeft - 3, y, GroundLight);
 }
 
-// How wide `letters` letters are set, from the left edge of the first to the
-// slanted right edge of the last, before the outline.
-constexpr int LetteringWidth(int letters, int letterWidth, int gap, int slant) {
-  return letters * letterWidth + (letters - 1) * gap + slant;
-}
-
 // The party's name in the big gold title, at most as wide as the framed
 // scene above it: nine letters.
 constexpr int TitleLetterWidth = 52, TitleLetterHeight = 64, TitleGap = 8, TitleSlant = 8;
