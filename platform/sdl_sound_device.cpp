@@ -34,6 +34,7 @@ bool SdlSoundDevice::Open(Source source, void* context) {
 void SdlSoundDevice::Callback(void* self, std::uint8_t* stream, int length) {
   auto* device = static_cast<SdlSoundDevice*>(self);
   const int frames = length / static_cast<int>(SoundChannels * sizeof(std::int16_t));
+  if (device->hook_) device->hook_(device->hookContext_, frames);
   std::lock_guard lock(device->mutex_);
   device->source_(device->context_, reinterpret_cast<std::int16_t*>(stream), frames);
 }
@@ -48,6 +49,11 @@ bool SdlSoundDevice::Removed() const {
 
 void SdlSoundDevice::SetPaused(bool paused) {
   if (device_ != 0) SDL_PauseAudioDevice(device_, paused ? 1 : 0);
+}
+
+void SdlSoundDevice::SetPullHook(PullHook hook, void* context) {
+  hook_ = hook;
+  hookContext_ = context;
 }
 
 void SdlSoundDevice::Close() {

@@ -28,11 +28,19 @@ class SdlSoundDevice : public SoundDevice {
   // Holds the output still (silence, the callback not called) or lets it
   // play on: a browser tab pauses its music while it is hidden.
   void SetPaused(bool paused);
+  // Called on the output's thread before each pull, outside the device's
+  // lock, with the sample frames about to be pulled.  None unless set: the
+  // browser page, whose one thread also runs the output, refills its songs
+  // from here when its own frames stop coming.
+  using PullHook = void (*)(void* context, int frames);
+  void SetPullHook(PullHook hook, void* context);
 
  private:
   static void Callback(void* self, std::uint8_t* stream, int length);
   Source source_ = nullptr;
   void* context_ = nullptr;
+  PullHook hook_ = nullptr;
+  void* hookContext_ = nullptr;
   std::uint32_t device_ = 0;
   std::mutex mutex_;
 };

@@ -351,8 +351,10 @@ void SongSlots::Close() {
   s.slots.clear();
 }
 
+void SongSlots::RefillOnCallersThread() { state_->synchronous = true; }
+
 void SongSlots::DriveRefillsFrom(VirtualSoundDevice& device) {
-  state_->synchronous = true;
+  RefillOnCallersThread();
   device.SetStepHook([](void* context) { static_cast<SongSlots*>(context)->RefillDueHalves(); }, this);
 }
 

@@ -65,12 +65,16 @@ class SongSlots {
   // Stops and frees every slot, then closes the sound device.
   void Close();
 
-  // Offline capture: no renderer threads; instead the refill rule runs on
-  // the device's thread between the steps of every VirtualSoundDevice
-  // Advance, so a capture is the same bit for bit on every run.
+  // No renderer threads from now on: whoever drives the slots calls
+  // RefillDueHalves often enough instead (the browser page, which has no
+  // threads, once per browser frame).  Call before the first PlayModule.
+  void RefillOnCallersThread();
+  // Offline capture: RefillOnCallersThread, with the refill rule run on the
+  // device's thread between the steps of every VirtualSoundDevice Advance,
+  // so a capture is the same bit for bit on every run.
   void DriveRefillsFrom(VirtualSoundDevice& device);
   // Runs the refill rule once for every playing slot (what a renderer does
-  // after each of its waits).  Used by DriveRefillsFrom.
+  // after each of its waits).
   void RefillDueHalves();
 
   // Inspection, for tests and tools.  -1 / false / 0 for an empty or
