@@ -4,14 +4,20 @@
 // inside the viewer's gesture.  When the show ends the page is told and may
 // start it again.  The page also reads the show's state through the
 // functions below, and reports the tab being hidden or shown.
+//
+// The page has no threads: each browser frame first runs the song slots'
+// refill rule (FrameDrivenRefills), then the show's step.
+#include <SDL.h>
 #include <emscripten.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <optional>
 
 #include "intro/intro.h"
 #include "intro/stepper.h"
+#include "platform/frame_driven_refills.h"
 #include "platform/platform.h"
 #include "platform/sdl_sound_device.h"
 #include "web/web_backend.h"
@@ -20,22 +26,41 @@ namespace invitro {
 namespace {
 
 struct Show {
-  Show(std::optional<std::uint64_t> testSeed, int holdAt) : backend(testSeed), holdAtFrame(holdAt) {}
+  Show(std::optional<std::uint64_t> testSeed, int holdAt) : backend(testSeed), holdAtFrame(holdAt) {
+    sound.SetPullHook(
+        [](void* self, int frames) { static_cast<Show*>(self)->refills.BeforePull(frames, SDL_GetTicks()); },
+        this);
+  }
   WebBackend backend;
   SdlSoundDevice sound;
   std::unique_ptr<Intro> intro = std::make_unique<Intro>();
   PlatformLayer platform{backend, sound};
+  FrameDrivenRefills refills{platform.songs()};
   IntroStepper stepper{*intro, platform};
-  int holdAtFrame;  // test mode: no steps once this frame is shown (0: never)
+  int holdAtFrame;             // test mode: no steps once this frame is shown (0: never)
+  double skipStepsUntil = 0;   // test mode: no steps before then (emscripten_get_now)
+  double longestRefillFrame = 0;  // ms, the longest browser frame that rendered a half
 };
 
 std::unique_ptr<Show> show;
 
+// Runs the show's step unless the test mode holds it; false once it ended.
+bool StepUnlessHeld(Show& s) {
+  if (s.holdAtFrame > 0 && s.stepper.ShownFrames() >= s.holdAtFrame) return true;
+  if (emscripten_get_now() < s.skipStepsUntil) return true;
+  s.backend.BeginFrame();
+  return s.stepper.Step();
+}
+
 void BrowserFrame() {
   if (!show) return;
-  if (show->holdAtFrame > 0 && show->stepper.ShownFrames() >= show->holdAtFrame) return;
-  show->backend.BeginFrame();
-  if (show->stepper.Step()) return;
+  const double started = emscripten_get_now();
+  const bool refilled = show->refills.Frame(SDL_GetTicks());
+  const bool goesOn = StepUnlessHeld(*show);
+  if (refilled) {
+    show->longestRefillFrame = std::max(show->longestRefillFrame, emscripten_get_now() - started);
+  }
+  if (goesOn) return;
   emscripten_cancel_main_loop();
   show.reset();
   EM_ASM({
@@ -82,12 +107,38 @@ EMSCRIPTEN_KEEPALIVE int invitro_web_play_cursor() {
   return slot < 0 ? -1 : invitro::show->platform.songs().PlayCursor(slot);
 }
 
+// How often the play position entered a ring half still due (0 while the
+// music is whole), and the longest browser frame that rendered a half.
+EMSCRIPTEN_KEEPALIVE int invitro_web_underruns() {
+  return invitro::show ? invitro::show->refills.Underruns() : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE double invitro_web_longest_refill_ms() {
+  return invitro::show ? invitro::show->longestRefillFrame : 0;
+}
+
+// Test mode: the show skips its steps for a while, its frames coming on.
+EMSCRIPTEN_KEEPALIVE void invitro_web_skip_steps(int milliseconds) {
+  if (invitro::show) invitro::show->skipStepsUntil = emscripten_get_now() + milliseconds;
+}
+
 // A hidden tab pauses the show, its clock and its music.
 EMSCRIPTEN_KEEPALIVE void invitro_web_set_hidden(int hidden) {
   if (!invitro::show) return;
   invitro::show->backend.SetHidden(hidden != 0);
   invitro::show->sound.SetPaused(hidden != 0);
   if (hidden) {
+    emscripten_pause_main_loop();
+  } else {
+    emscripten_resume_main_loop();
+  }
+}
+
+// Test mode: the page takes no frames for a while, as a browser throttles
+// a frame out of view, while the sound plays on.
+EMSCRIPTEN_KEEPALIVE void invitro_web_stop_frames(int stopped) {
+  if (!invitro::show) return;
+  if (stopped) {
     emscripten_pause_main_loop();
   } else {
     emscripten_resume_main_loop();
