@@ -24,6 +24,7 @@
 
 #include "platform/sdl_windows.h"
 #include "platform/sdl_x11.h"
+#include "platform/stage_log.h"
 #include "platform/whole_pixel_fit.h"
 
 namespace invitro {
@@ -139,6 +140,7 @@ bool SdlBackend::InitVideo() {
     return false;
   }
   videoUp_ = true;
+  stage_log::Stage("the video driver", driver);
   return true;
 }
 
@@ -252,6 +254,9 @@ bool SdlBackend::CreateRenderer() {
       SDL_RenderSetVSync(renderer_, 0);
     }
   }
+  SDL_RendererInfo info{};
+  stage_log::Stage(pacesItself_ ? "the renderer, paced by the clock" : "the renderer, paced by the display",
+                   SDL_GetRendererInfo(renderer_, &info) == 0 ? info.name : nullptr);
   return true;
 }
 
@@ -390,6 +395,7 @@ void SdlBackend::CheckDisplayWaits(Clock::time_point presentedAt) {
     pacesItself_ = true;
     SDL_RenderSetVSync(renderer_, 0);
     nextDeadline_ = presentedAt;
+    stage_log::Stage("the display does not wait: presents are paced by the clock");
   }
   probedPresents_ = ProbeWarmUp;
   probeStart_ = presentedAt;
