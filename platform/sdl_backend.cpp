@@ -158,19 +158,28 @@ bool SdlBackend::OpenWindow(int width, int height) {
   }
   CloseWindow();
   const SDL_Point place = CentredOnPrimaryDisplay(width, height);
+  // Hidden until its screen can present (OpenScreen): making the renderer
+  // can take seconds on a loaded machine, and a viewer should not watch an
+  // empty window meanwhile.
   window_ = SDL_CreateWindow("", place.x, place.y, width, height,
-                             SDL_WINDOW_BORDERLESS | SDL_WINDOW_SHOWN);
+                             SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN);
   if (window_ == nullptr) {
     return false;
   }
   windowWidth_ = width;
   windowHeight_ = height;
   fullscreen_ = FullscreenMode::Off;
+  SDL_ShowCursor(SDL_ENABLE);
+  return true;
+}
+
+void SdlBackend::ShowWindowCentred() {
+  const SDL_Point place = CentredOnPrimaryDisplay(windowWidth_, windowHeight_);
+  SDL_ShowWindow(window_);
   SDL_SetWindowPosition(window_, place.x, place.y);
   SDL_RaiseWindow(window_);
   SDL_SetWindowInputFocus(window_);
-  SDL_ShowCursor(SDL_ENABLE);
-  return true;
+  stage_log::Stage("the window is shown");
 }
 
 void SdlBackend::ToggleFullscreen() {
@@ -221,6 +230,9 @@ bool SdlBackend::OpenScreen(int width, int height) {
   if (!CreateRenderer() || !CreateTexture()) {
     DestroyScreenObjects();
     return false;
+  }
+  if ((SDL_GetWindowFlags(window_) & SDL_WINDOW_HIDDEN) != 0) {
+    ShowWindowCentred();
   }
   nextDeadline_ = Clock::now();
   probedPresents_ = 0;
