@@ -103,6 +103,13 @@ def main_screen_on_screen(env, x, y):
     return sum(p == BAND_COLOUR for p in band) >= 0.95 * len(band)
 
 
+def main_screen_in_window(env, wid):
+    """The window's geometry once its bottom band shows, read afresh for each
+    look, so that a window that moves is followed; None before."""
+    place = geometry(env, wid)
+    return place if place is not None and main_screen_on_screen(env, place[0], place[1]) else None
+
+
 def screen_moves(env, x, y, changes, timeout):
     """Waits until the intro's screen has shown `changes` new pictures (the
     show moves on every frame); False when it stood still until the limit."""
