@@ -243,14 +243,15 @@ def describe_intro(pid, seen):
         age = float(f.read().split()[0]) - int(seen["start"]) / os.sysconf("SC_CLK_TCK")
     lines = [f"the intro, process {pid}, running for {age:.1f} s, state {fields[0] if fields else '?'}"]
     place = geometry(env, wid) if wid is not None else None
+    centre = ((SCREEN_W - 640) // 2, (SCREEN_H - 480) // 2)
     if wid is None:
-        found = run("xdotool", "search", "--pid", str(pid), env=env).stdout.split()
-        lines.append(f"no viewable 640-wide window of its own was found; its windows: {found or 'none'}")
-        for other in found:
-            lines.append(f"  {other}: {geometry(env, other)}")
+        lines.append("no viewable 640-wide window of its own was found")
     else:
-        centre = ((SCREEN_W - 640) // 2, (SCREEN_H - 480) // 2)
         lines.append(f"window {wid}: x, y, width, height {place} (centred would be at {centre})")
+    if place is None:  # none found, or the one found is gone: what is there now
+        found = run("xdotool", "search", "--pid", str(pid), env=env).stdout.split()
+        lines.append(f"its windows now: {found or 'none'}")
+        lines += [f"  {other}: {geometry(env, other)}" for other in found]
     for describe in (lambda: describe_screen(env, place), lambda: describe_threads(pid),
                      lambda: describe_errors(pid)):
         try:
