@@ -231,9 +231,12 @@ def describe_errors(pid):
         return [f"standard error: {e.strerror}"]
     said = text.strip().splitlines()
     counts = re.findall(r"^invitro: [\d.]+ ms, (\d+) presented:", text, re.M)
+    # The once-a-second counts would crowd out the stages: only the last.
+    beats = [line for line in said if line.endswith(": frames go on")]
+    kept = [line for line in said if not line.endswith(": frames go on")][-40:] + beats[-1:]
     lines = [f"frames presented: {counts[-1] if counts else 'not told (INVITRO_LOG_STAGES unset?)'}",
-             f"standard error ({len(said)} lines{', the last 40' if len(said) > 40 else ''}):"]
-    return lines + ["  | " + line for line in said[-40:]]
+             f"standard error ({len(said)} lines; shown: the last 40 but the counts, and the last count):"]
+    return lines + ["  | " + line for line in kept]
 
 
 def describe_intro(pid, seen):
