@@ -3,6 +3,7 @@
 #include "backdrop/cube.h"
 #include "facts/shared_facts.h"
 #include "intro/frame_loop.h"
+#include "platform/stage_log.h"
 
 namespace invitro {
 
@@ -51,12 +52,15 @@ StageEnd SplashSequence(Intro& intro, PlatformLayer& platform) {
   while ((frame = SplashFadeInFrame(intro, platform)) == SplashFrame::More) {
   }
   if (frame == SplashFrame::WindowClosed) return StageEnd::WindowClosed;
+  stage_log::Stage("the splash has faded in");
   StartSplashFadeOut(intro, platform);
   while ((frame = SplashFadeOutFrame(intro, platform)) == SplashFrame::More) {
   }
   if (frame == SplashFrame::WindowClosed) return StageEnd::WindowClosed;
+  stage_log::Stage("the splash has faded out");
   platform.PauseMilliseconds(SplashPauseMilliseconds);
   FinishSplash(intro);
+  stage_log::Stage("the splash ends");
   return StageEnd::Finished;
 }
 

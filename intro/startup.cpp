@@ -5,6 +5,7 @@
 #include "facts/shared_facts.h"
 #include "intro/frame_loop.h"
 #include "intro/splash.h"
+#include "platform/stage_log.h"
 
 namespace invitro {
 namespace {
@@ -35,6 +36,7 @@ void ShutDown(PlatformLayer& platform) { platform.Close(); }
 bool PrepareSound(PlatformLayer& platform) {
   if (!platform.InitSoundOutput()) return Fail(platform, "Sound could not be initialized, quitting!");
   LoadSongs(platform);
+  stage_log::Stage("the songs are loaded");
   return true;
 }
 
@@ -69,6 +71,7 @@ bool PrepareScreen(Intro& intro, PlatformLayer& platform) {
   }
   platform.FillScreen(RgbColour(0, 0, 0));
   LoadPictures(platform);
+  stage_log::Stage("the pictures are loaded");
   return true;
 }
 

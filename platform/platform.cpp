@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/stage_log.h"
+
 namespace invitro {
 
 PlatformLayer::PlatformLayer(Backend& backend, SoundDevice& sound)
@@ -12,12 +14,16 @@ PlatformLayer::~PlatformLayer() { Close(); }
 // ---- Devices ----
 
 int PlatformLayer::InitSoundOutput() {
+  stage_log::Stage("the sound output opens");
   soundOpen_ = songs_.OpenOutput();
+  stage_log::Stage(soundOpen_ ? "the sound output is open" : "no sound output");
   return soundOpen_ ? 1 : 0;
 }
 
 int PlatformLayer::InitSpriteScreen() {
+  stage_log::Stage("the video starts");
   videoReady_ = backend_.InitVideo();
+  stage_log::Stage(videoReady_ ? "the video is up" : "no video");
   return videoReady_ ? 1 : 0;
 }
 
@@ -35,6 +41,7 @@ int PlatformLayer::OpenMainWindow(int id, int x, int y, int width, int height, c
   (void)x, (void)y, (void)title, (void)style;
   if (!videoReady_ || windowOpen_ || id <= 0) return 0;
   windowOpen_ = backend_.OpenWindow(width, height);
+  stage_log::Stage(windowOpen_ ? "the window is open" : "no window");
   windowId_ = windowOpen_ ? id : 0;
   return windowOpen_ ? 1 : 0;
 }
@@ -49,6 +56,7 @@ int PlatformLayer::OpenWindowScreen(std::intptr_t windowHandle, int x, int y, in
   if (!windowOpen_ || screenOpen_ || windowHandle != windowId_) return 0;
   if (width != ScreenWidth || height != ScreenHeight) return 0;
   screenOpen_ = backend_.OpenScreen(width, height);
+  stage_log::Stage(screenOpen_ ? "the screen is open" : "no screen");
   return screenOpen_ ? 1 : 0;
 }
 
@@ -64,6 +72,7 @@ void PlatformLayer::FillScreen(Colour colour) {
 int PlatformLayer::PresentScreen() {
   if (!screenOpen_ || raster_.BlockOpen()) return 0;
   backend_.Present(raster_.BackBuffer());
+  stage_log::FramePresented();
   songs_.KeepOutput(backend_.Milliseconds());  // a lost sound output is tried again here
   return 1;
 }

@@ -24,6 +24,7 @@
 
 #include "platform/sdl_windows.h"
 #include "platform/sdl_x11.h"
+#include "platform/stage_log.h"
 #include "platform/whole_pixel_fit.h"
 
 namespace invitro {
@@ -139,6 +140,7 @@ bool SdlBackend::InitVideo() {
     return false;
   }
   videoUp_ = true;
+  stage_log::Stage("the video driver", driver);
   return true;
 }
 
@@ -156,19 +158,28 @@ bool SdlBackend::OpenWindow(int width, int height) {
   }
   CloseWindow();
   const SDL_Point place = CentredOnPrimaryDisplay(width, height);
+  // Hidden until its screen can present (OpenScreen): making the renderer
+  // can take seconds on a loaded machine, and a viewer should not watch an
+  // empty window meanwhile.
   window_ = SDL_CreateWindow("", place.x, place.y, width, height,
-                             SDL_WINDOW_BORDERLESS | SDL_WINDOW_SHOWN);
+                             SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN);
   if (window_ == nullptr) {
     return false;
   }
   windowWidth_ = width;
   windowHeight_ = height;
   fullscreen_ = FullscreenMode::Off;
+  SDL_ShowCursor(SDL_ENABLE);
+  return true;
+}
+
+void SdlBackend::ShowWindowCentred() {
+  const SDL_Point place = CentredOnPrimaryDisplay(windowWidth_, windowHeight_);
+  SDL_ShowWindow(window_);
   SDL_SetWindowPosition(window_, place.x, place.y);
   SDL_RaiseWindow(window_);
   SDL_SetWindowInputFocus(window_);
-  SDL_ShowCursor(SDL_ENABLE);
-  return true;
+  stage_log::Stage("the window is shown");
 }
 
 void SdlBackend::ToggleFullscreen() {
@@ -220,6 +231,9 @@ bool SdlBackend::OpenScreen(int width, int height) {
     DestroyScreenObjects();
     return false;
   }
+  if ((SDL_GetWindowFlags(window_) & SDL_WINDOW_HIDDEN) != 0) {
+    ShowWindowCentred();
+  }
   nextDeadline_ = Clock::now();
   probedPresents_ = 0;
   return true;
@@ -252,6 +266,9 @@ bool SdlBackend::CreateRenderer() {
       SDL_RenderSetVSync(renderer_, 0);
     }
   }
+  SDL_RendererInfo info{};
+  stage_log::Stage(pacesItself_ ? "the renderer, paced by the clock" : "the renderer, paced by the display",
+                   SDL_GetRendererInfo(renderer_, &info) == 0 ? info.name : nullptr);
   return true;
 }
 
@@ -390,6 +407,7 @@ void SdlBackend::CheckDisplayWaits(Clock::time_point presentedAt) {
     pacesItself_ = true;
     SDL_RenderSetVSync(renderer_, 0);
     nextDeadline_ = presentedAt;
+    stage_log::Stage("the display does not wait: presents are paced by the clock");
   }
   probedPresents_ = ProbeWarmUp;
   probeStart_ = presentedAt;

@@ -73,6 +73,8 @@ class SdlBackend : public Backend, private DisplayLoss::Machine {
   // by covering the display itself.
   enum class FullscreenMode { Off, System, CoveringDisplay };
 
+  // Shows the window, hidden since it was made, centred, raised and focused.
+  void ShowWindowCentred();
   // Keeps the screen's picture at the whole factor that fits the renderer's
   // output, or shrunk to fit an output smaller than the screen.
   void FitScreenToOutput();

@@ -10,6 +10,7 @@ import os
 import re
 import subprocess
 import sys
+import tempfile
 
 
 from x_screen import SCREEN_H, SCREEN_W, check, failures, finish, run, splash_shows, start_xvfb, wait_for
@@ -19,8 +20,26 @@ from real_window import (EXIT_LIMIT, PICTURE_LIMIT, WINDOW_LIMIT, close_politely
 INVITRO = os.path.abspath(sys.argv[1])
 
 
+# The start's stages as INVITRO_LOG_STAGES tells them (real_window sets it),
+# in their order; the splash presents 254 + 127 frames before it ends.
+STAGES = ["the sound output is open", "the songs are loaded", "the video is up", "the window is open",
+          "the screen is open", "the pictures are loaded", "the first frame is presented",
+          "the splash has faded in", "the splash has faded out", "the splash ends"]
+SPLASH_FRAMES = 381
+
+
 def start_intro(env):
-    return subprocess.Popen([INVITRO], env=env, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+    # Standard error in a file, which a failed check's report reads too.
+    errors = tempfile.TemporaryFile("w+")
+    proc = subprocess.Popen([INVITRO], env=env, stdout=subprocess.DEVNULL, stderr=errors)
+    proc.errors = errors
+    return proc
+
+
+def told_stages(proc):
+    """The stages told so far, each with the frames presented by then."""
+    proc.errors.seek(0)
+    return re.findall(r"^invitro: [\d.]+ ms, (\d+) presented: ([^:\n]+)", proc.errors.read(), re.M)
 
 
 def scenario_window_splash_and_escape(env):
@@ -43,6 +62,11 @@ def scenario_window_splash_and_escape(env):
     shown = wait_for(lambda: main_screen_on_screen(env, x, y), PICTURE_LIMIT)
     check(shown is not None, "after the splash the main screen shows its bottom band")
     check(proc.poll() is None, "the intro is still running on the main screen")
+    told = told_stages(proc)
+    names = [name for _, name in told if name in STAGES]
+    check(names == STAGES, f"the intro tells its start's stages in order (told {names})")
+    ends = [int(n) for n, name in told if name == "the splash ends"]
+    check(ends == [SPLASH_FRAMES], f"the splash ends after {SPLASH_FRAMES} frames presented (told {ends})")
     status = hold_until_exit(env, proc, "Escape")
     check(status == 0, f"Escape ends the intro with status 0 (got {status})")
 

@@ -2,17 +2,21 @@
 screen, waiting for a condition, and a look at the screen's colours."""
 import os
 import subprocess
-import tempfile
 import time
 
 SCREEN_W, SCREEN_H = 1024, 768
 failures = []
+# Called with a failed check's text, before the test moves on: each says
+# what the screen and the program were doing (real_window adds one).
+failure_reports = []
 
 
 def check(ok, what):
     print(("ok   " if ok else "FAIL ") + what, flush=True)
     if not ok:
         failures.append(what)
+        for report in failure_reports:
+            report(what)
 
 
 def run(*args, env):
@@ -77,16 +81,23 @@ def finish(proc, timeout):
 
 
 def mean_colour(env, x, y, w, h):
-    with tempfile.TemporaryDirectory() as tmp:
-        shot = os.path.join(tmp, "shot.png")
-        run("import", "-window", "root", shot, env=env)
-        out = run("convert", shot, "-crop", f"{w}x{h}+{x}+{y}", "+repage", "-scale", "1x1!",
-                  "-format", "%[fx:int(255*r)],%[fx:int(255*g)],%[fx:int(255*b)]", "info:",
-                  env=env).stdout
+    """The mean (r, g, b) of the screen in the box, each rounded down; the
+    part of the box off the screen left out, (0, 0, 0) when all of it is."""
+    from Xlib import X, display  # only where a screen is read: python3-xlib
+    d = display.Display(env["DISPLAY"])
     try:
-        return tuple(int(v) for v in out.strip().split(","))
-    except ValueError:
-        return (0, 0, 0)
+        root = d.screen().root
+        size = root.get_geometry()
+        x0, y0 = max(0, x), max(0, y)
+        x1, y1 = min(size.width, x + w), min(size.height, y + h)
+        if x1 <= x0 or y1 <= y0:
+            return (0, 0, 0)
+        # 32 bits a pixel, blue first, on a 24-bit screen.
+        data = root.get_image(x0, y0, x1 - x0, y1 - y0, X.ZPixmap, 0xFFFFFFFF).data
+    finally:
+        d.close()
+    n = len(data) // 4
+    return (sum(data[2::4]) // n, sum(data[1::4]) // n, sum(data[0::4]) // n)
 
 
 def splash_shows(env, x, y, w=640, h=480):

@@ -44,7 +44,7 @@ def run_from(program, cwd, env, what):
         check(wait_for(lambda: splash_shows(env, place[0], place[1]), PICTURE_LIMIT) is not None,
               f"{what}: the splash shows")
     status = hold_until_exit(env, proc, "Escape")
-    check(status == 0, f"{what}: Escape ends it with status 0 (got {status}; {proc.stderr.read().decode().strip()})")
+    check(status == 0, f"{what}: Escape ends it with status 0 (got {status}; {said(proc)})")
 
 
 def splash_pixels(screen_file):
@@ -61,6 +61,13 @@ def splash_pixels(screen_file):
             ys.append((i // 4) // SCREEN_W)
     box = (min(xs), min(ys), max(xs), max(ys)) if xs else None
     return n, box
+
+
+def said(proc):
+    """What the program wrote to its standard error, without the stage lines
+    INVITRO_LOG_STAGES adds (real_window sets it)."""
+    return " ".join(line for line in proc.stderr.read().decode().strip().splitlines()
+                    if not line.startswith("invitro: "))
 
 
 def on_wayland(program, tmp):
@@ -107,7 +114,7 @@ def on_wayland(program, tmp):
         intro.send_signal(signal.SIGTERM)
         status = finish(intro, EXIT_LIMIT)
         check(status == 0, f"Wayland: a quit request ends it with status 0 (got {status}; "
-                           f"{intro.stderr.read().decode().strip()})")
+                           f"{said(intro)})")
     finally:
         # Politely, so that Xvfb frees its display.
         for proc in (intro, weston, xvfb):

@@ -1,6 +1,7 @@
 // The real window on a real X server: where it sits, what it looks like, and
 // that presented pixels, repaints and a lost renderer reach the screen.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <sstream>
 #include <string>
@@ -76,6 +77,28 @@ TEST(SdlWindow, BorderlessUntitledAndCentredOnThePrimaryDisplay) {
     const std::string hints = RunCommand("xprop -id " + std::to_string(id) + " _MOTIF_WM_HINTS");
     EXPECT_NE(hints.find("= 0x2, 0x0, 0x0"), std::string::npos) << hints;
   }
+}
+
+// SDL replaces the window's X window when it makes the renderer, which can
+// take seconds on a loaded machine: until the screen is open no window of
+// ours is mapped (no viewer watches an empty window that then vanishes, and
+// no one finds a window that is about to be replaced); then exactly one is,
+// the one that stays, centred.
+TEST(SdlWindow, NoWindowShowsBeforeItsScreenThenTheOneThatStays) {
+  XServer server(1024, 768);
+  ASSERT_TRUE(server.started());
+  const std::string visible = "xdotool search --onlyvisible --pid " + std::to_string(getpid());
+  SdlBackend backend;
+  ASSERT_TRUE(backend.InitVideo());
+  ASSERT_TRUE(backend.OpenWindow(640, 480));
+  EXPECT_EQ(RunCommand(visible), "");
+  ASSERT_TRUE(backend.OpenScreen(640, 480));
+  const std::string id = std::to_string(X11WindowId(backend.Window()));
+  EXPECT_EQ(RunCommand(visible), id + "\n");
+  const std::string info = RunCommand("xwininfo -id " + id);
+  EXPECT_NE(info.find("IsViewable"), std::string::npos) << info;
+  EXPECT_EQ(XwininfoField(info, "Absolute upper-left X:"), 192) << info;
+  EXPECT_EQ(XwininfoField(info, "Absolute upper-left Y:"), 144) << info;
 }
 
 // A picture whose every pixel tells where it is and which channel is which.
