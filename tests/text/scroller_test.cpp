@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <numbers>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "facts/party.h"
+#include "platform/trigonometry.h"
 #include "text/typewriter.h"
 #include "text_fixture.h"
 
@@ -263,6 +265,38 @@ TEST_F(ScrollerTest, LettersSwingAfterSeventyTwoHoursAsInTheFirstSecond) {
       // The first difference is enough to tell.
       ASSERT_NEAR(later[frame][n], first[frame][n], 1e-3) << "frame " << frame << " entry " << n;
     }
+  }
+}
+
+// The wave's heights keep the bits of a fresh sine of each angle, from the
+// first frames, while the remembered sines fill, and across the fold, where
+// the angles of neighbouring entries fall back by whole turns one by one.
+TEST_F(ScrollerTest, EachHeightIsTheSineOfItsAngleToTheBit) {
+  struct Case {
+    const char* name;
+    float startDegrees;  // added to every entry's first angle
+    int frames;
+  };
+  const Case cases[] = {
+      {"the start", 0.0f, 12},
+      {"the fold", ScrollWaveFoldDegrees - 8.0f * 40, 200},
+  };
+  for (const Case& c : cases) {
+    s = Scroller{};
+    StartWithOurTexts();
+    for (ScrollWaveEntry& entry : s.ScrollWave) entry.Angle += c.startDegrees;
+    bool folded = false;  // some angle fell back below a turn
+    for (int frame = 1; frame <= c.frames; ++frame) {
+      Frame(false);
+      for (int n = 0; n < texts.ScrollTextLength; ++n) {
+        const float angle = s.ScrollWave[n].Angle;
+        folded = folded || (c.startDegrees > 0.0f && angle < 360.0f);
+        const float y = static_cast<float>(422) + 28.0f * Sine(DegreesToRadians(angle));
+        ASSERT_EQ(std::bit_cast<std::uint32_t>(s.ScrollWave[n].Y), std::bit_cast<std::uint32_t>(y))
+            << c.name << ", frame " << frame << ", entry " << n << ", " << angle << " degrees";
+      }
+    }
+    EXPECT_EQ(folded, c.startDegrees > 0.0f) << c.name << ": the run never reached the fold";
   }
 }
 
