@@ -13,6 +13,7 @@
 // worked out afresh every time.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <vector>
 
@@ -25,7 +26,17 @@ class DegreeSineCache {
   void Resize(int evenAngles);
   int SlotCount() const { return static_cast<int>(slots_.size()); }
 
-  float SineOfDegrees(float degrees);
+  float SineOfDegrees(float degrees) {
+    // The comparison is false for NaN.
+    if (slots_.empty() || !(degrees >= 0.0f && degrees < 0x1p32f)) return FreshSine(degrees);
+    Slot& slot = slots_[(static_cast<std::uint32_t>(degrees) >> 1) & (slots_.size() - 1)];
+    const auto bits = std::bit_cast<std::uint32_t>(degrees);
+    if (slot.degreesBits != bits) {
+      slot.degreesBits = bits;
+      slot.sine = FreshSine(degrees);
+    }
+    return slot.sine;
+  }
 
  private:
   struct Slot {
@@ -34,6 +45,8 @@ class DegreeSineCache {
   };
   // A NaN's bits: no angle the slots take has them.
   static constexpr std::uint32_t EmptyBits = 0xFFFFFFFFu;
+
+  static float FreshSine(float degrees);
 
   std::vector<Slot> slots_;
 };
