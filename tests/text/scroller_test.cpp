@@ -268,35 +268,38 @@ TEST_F(ScrollerTest, LettersSwingAfterSeventyTwoHoursAsInTheFirstSecond) {
   }
 }
 
-// The wave's heights keep the bits of a fresh sine of each angle, from the
-// first frames, while the remembered sines fill, and across the fold, where
-// the angles of neighbouring entries fall back by whole turns one by one.
+// The wave's heights keep the bits of a fresh sine of each angle: in the
+// first frames, while the remembered sines fill; after every angle jumps
+// 31 * 2^14 degrees on, where each lands in the slot of an angle of the first
+// frames; and after a jump to just below the fold, on across it, where the
+// angles of neighbouring entries fall back by whole turns one by one.
 TEST_F(ScrollerTest, EachHeightIsTheSineOfItsAngleToTheBit) {
-  struct Case {
+  StartWithOurTexts();
+  struct Phase {
     const char* name;
-    float startDegrees;  // added to every entry's first angle
+    float jumpDegrees;  // added to every entry's angle first
     int frames;
+    bool folds;
   };
-  const Case cases[] = {
-      {"the start", 0.0f, 12},
-      {"the fold", ScrollWaveFoldDegrees - 8.0f * 40, 200},
+  const Phase phases[] = {
+      {"the first frames", 0.0f, 12, false},
+      {"the slots of the first frames", 31 * 16384.0f, 12, false},
+      {"the fold", 16384.0f - 8.0f * 40 - 2.0f * 24, 200, true},
   };
-  for (const Case& c : cases) {
-    s = Scroller{};
-    StartWithOurTexts();
-    for (ScrollWaveEntry& entry : s.ScrollWave) entry.Angle += c.startDegrees;
-    bool folded = false;  // some angle fell back below a turn
-    for (int frame = 1; frame <= c.frames; ++frame) {
+  for (const Phase& phase : phases) {
+    for (ScrollWaveEntry& entry : s.ScrollWave) entry.Angle += phase.jumpDegrees;
+    bool folded = false;  // some angle fell back by whole turns
+    for (int frame = 1; frame <= phase.frames; ++frame) {
       Frame(false);
       for (int n = 0; n < texts.ScrollTextLength; ++n) {
         const float angle = s.ScrollWave[n].Angle;
-        folded = folded || (c.startDegrees > 0.0f && angle < 360.0f);
+        folded = folded || angle < s.ScrollWave[n + 1].Angle - 8.0f;
         const float y = static_cast<float>(422) + 28.0f * Sine(DegreesToRadians(angle));
         ASSERT_EQ(std::bit_cast<std::uint32_t>(s.ScrollWave[n].Y), std::bit_cast<std::uint32_t>(y))
-            << c.name << ", frame " << frame << ", entry " << n << ", " << angle << " degrees";
+            << phase.name << ", frame " << frame << ", entry " << n << ", " << angle << " degrees";
       }
     }
-    EXPECT_EQ(folded, c.startDegrees > 0.0f) << c.name << ": the run never reached the fold";
+    EXPECT_EQ(folded, phase.folds) << phase.name;
   }
 }
 
