@@ -48,6 +48,10 @@ int ScrollGlyph(char c) {
 void CreateScrollWave(Scroller& scroller, int scrollTextLength) {
   const int entries = scrollTextLength < 0 ? 2 : scrollTextLength + 2;
   scroller.ScrollWave.assign(static_cast<std::size_t>(entries), ScrollWaveEntry{0.0f, 0.0f});
+  // The entries' angles lie ScrollWaveSpacingDegrees apart and move on
+  // together, so a frame's angles are every even angle in a run of
+  // 4 per entry.
+  scroller.ScrollWaveSines.Resize(entries * ScrollWaveSpacingDegrees / 2);
 }
 
 void InitScrollerWave(Scroller& scroller, const InvitationTexts& texts) {
@@ -104,7 +108,7 @@ void DrawScroller(Scroller& s, const InvitationTexts& texts, PlatformLayer& laye
       }
       entry.Angle += ScrollWaveStepDegrees;
       entry.Y = static_cast<float>(ScrollWaveBaseY) +
-                ScrollWaveHeight * Sine(DegreesToRadians(entry.Angle));
+                ScrollWaveHeight * s.ScrollWaveSines.SineOfDegrees(entry.Angle);
     }
   }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "facts/shared_facts.h"
+#include "text/degree_sine_cache.h"
 
 namespace invitro {
 
@@ -37,6 +38,7 @@ struct Scroller {
   std::uint32_t ScrollPauseStart = 0;
   bool ScrollPauseRunning = false;
   std::vector<ScrollWaveEntry> ScrollWave;  // entries 0 .. ScrollTextLength + 1
+  DegreeSineCache ScrollWaveSines;          // the wave's sines by angle
 };
 
 // How long a pause mark stops the text, in milliseconds.
@@ -45,7 +47,8 @@ constexpr std::uint32_t ScrollPauseMilliseconds = 4000;
 // The cell of the font strip a character is drawn with; negative: nothing.
 int ScrollGlyph(char c);
 
-// The zero-filled wave table, one entry per position plus one at each end.
+// The zero-filled wave table, one entry per position plus one at each end,
+// and room to remember the sines of every angle the wave holds at once.
 void CreateScrollWave(Scroller& scroller, int scrollTextLength);
 void InitScrollerWave(Scroller& scroller, const InvitationTexts& texts);
 void DrawScroller(Scroller& scroller, const InvitationTexts& texts, PlatformLayer& layer);

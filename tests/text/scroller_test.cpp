@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <numbers>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "facts/party.h"
+#include "platform/trigonometry.h"
 #include "text/typewriter.h"
 #include "text_fixture.h"
 
@@ -263,6 +265,41 @@ TEST_F(ScrollerTest, LettersSwingAfterSeventyTwoHoursAsInTheFirstSecond) {
       // The first difference is enough to tell.
       ASSERT_NEAR(later[frame][n], first[frame][n], 1e-3) << "frame " << frame << " entry " << n;
     }
+  }
+}
+
+// The wave's heights keep the bits of a fresh sine of each angle: in the
+// first frames, while the remembered sines fill; after every angle jumps
+// 31 * 2^14 degrees on, where each lands in the slot of an angle of the first
+// frames; and after a jump to just below the fold, on across it, where the
+// angles of neighbouring entries fall back by whole turns one by one.
+TEST_F(ScrollerTest, EachHeightIsTheSineOfItsAngleToTheBit) {
+  StartWithOurTexts();
+  struct Phase {
+    const char* name;
+    float jumpDegrees;  // added to every entry's angle first
+    int frames;
+    bool folds;
+  };
+  const Phase phases[] = {
+      {"the first frames", 0.0f, 12, false},
+      {"the slots of the first frames", 31 * 16384.0f, 12, false},
+      {"the fold", 16384.0f - 8.0f * 40 - 2.0f * 24, 200, true},
+  };
+  for (const Phase& phase : phases) {
+    for (ScrollWaveEntry& entry : s.ScrollWave) entry.Angle += phase.jumpDegrees;
+    bool folded = false;  // some angle fell back by whole turns
+    for (int frame = 1; frame <= phase.frames; ++frame) {
+      Frame(false);
+      for (int n = 0; n < texts.ScrollTextLength; ++n) {
+        const float angle = s.ScrollWave[n].Angle;
+        folded = folded || angle < s.ScrollWave[n + 1].Angle - 8.0f;
+        const float y = static_cast<float>(422) + 28.0f * Sine(DegreesToRadians(angle));
+        ASSERT_EQ(std::bit_cast<std::uint32_t>(s.ScrollWave[n].Y), std::bit_cast<std::uint32_t>(y))
+            << phase.name << ", frame " << frame << ", entry " << n << ", " << angle << " degrees";
+      }
+    }
+    EXPECT_EQ(folded, phase.folds) << phase.name;
   }
 }
 
