@@ -1,7 +1,9 @@
 // The real machine.  SDL owns the window, the renderer and the keyboard
 // state; this file keeps the presents at the display's pace.  The renderer
-// always draws the screen at its logical size: 1:1 in the window, enlarged
-// by SDL in fullscreen, so no pixel work of ours depends on the mode.
+// draws the screen's 640 x 480 texture where PlacePicture puts it on the
+// output: 1:1 in the window; in fullscreen by whole pixels, or sharp-filled
+// through an intermediate target.  The enlarging is the renderer's, so no
+// pixel work of ours depends on the mode.
 #include "platform/sdl_backend.h"
 
 #include <SDL.h>
@@ -25,7 +27,6 @@
 #include "platform/sdl_windows.h"
 #include "platform/sdl_x11.h"
 #include "platform/stage_log.h"
-#include "platform/whole_pixel_fit.h"
 
 namespace invitro {
 namespace {
@@ -212,7 +213,16 @@ void SdlBackend::ToggleFullscreen() {
     SDL_SetWindowPosition(window_, place.x, place.y);
     SDL_ShowCursor(SDL_ENABLE);
   }
+  refit_ = true;
   SDL_RaiseWindow(window_);
+}
+
+void SdlBackend::SwitchPictureMode() {
+  if (fullscreen_ == FullscreenMode::Off) {
+    return;
+  }
+  chosenMode_ = OtherMode(placement_.mode);
+  refit_ = true;
 }
 
 bool SdlBackend::OpenScreen(int width, int height) {
@@ -249,8 +259,7 @@ bool SdlBackend::CreateRenderer() {
   if (renderer_ == nullptr) {
     return false;
   }
-  fittedWidth_ = 0;
-  fittedHeight_ = 0;
+  refit_ = true;
   FitScreenToOutput();
   if (!pacesItself_ && !hostPaced_) {
     // SDL may report vsync and yet only sleep in its place (a GL context
@@ -284,20 +293,76 @@ bool SdlBackend::CreateTexture() {
 void SdlBackend::FitScreenToOutput() {
   int width = 0;
   int height = 0;
-  if (SDL_GetRendererOutputSize(renderer_, &width, &height) != 0 ||
-      (width == fittedWidth_ && height == fittedHeight_)) {
+  if (renderer_ == nullptr || SDL_GetRendererOutputSize(renderer_, &width, &height) != 0 ||
+      (width == fittedWidth_ && height == fittedHeight_ && !refit_)) {
     return;
   }
   fittedWidth_ = width;
   fittedHeight_ = height;
-  // SDL's whole factors never go below 1: on an output smaller than the
-  // screen the picture is shrunk to fit instead, keeping its shape.
-  const bool whole = FitWholePixels(width, height, screenWidth_, screenHeight_).factor >= 1;
-  SDL_RenderSetLogicalSize(renderer_, screenWidth_, screenHeight_);
-  SDL_RenderSetIntegerScale(renderer_, whole ? SDL_TRUE : SDL_FALSE);
+  refit_ = false;
+  // The window is always 1:1; fullscreen follows F9's choice or the rule.
+  placement_ = PlacePicture(width, height, screenWidth_, screenHeight_,
+                            Fullscreen() ? chosenMode_ : PictureMode::WholePixels);
+  // Our placement, in output pixels: none of SDL's own scaling.
+  SDL_RenderSetLogicalSize(renderer_, 0, 0);
+  SDL_RenderSetIntegerScale(renderer_, SDL_FALSE);
+  if (placement_.mode == PictureMode::Fill) {
+    MakeIntermediate();
+  } else {
+    DestroyIntermediate();
+  }
+}
+
+void SdlBackend::MakeIntermediate() {
+  const int factor = placement_.intermediateFactor;
+  if (intermediate_ != nullptr && intermediateFactor_ == factor) {
+    return;
+  }
+  DestroyIntermediate();
+  intermediate_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                    screenWidth_ * factor, screenHeight_ * factor);
+  if (intermediate_ != nullptr) {
+    intermediateFactor_ = factor;
+    // Copied, never blended: the screen's pad byte is no alpha.
+    SDL_SetTextureBlendMode(intermediate_, SDL_BLENDMODE_NONE);
+    SDL_SetTextureScaleMode(intermediate_, SDL_ScaleModeLinear);
+  }
+}
+
+void SdlBackend::DestroyIntermediate() {
+  if (intermediate_ != nullptr) {
+    SDL_DestroyTexture(intermediate_);
+    intermediate_ = nullptr;
+  }
+  intermediateFactor_ = 0;
+}
+
+bool SdlBackend::DrawPicture() {
+  const SDL_Rect placed{placement_.x, placement_.y, placement_.width, placement_.height};
+  if (placement_.mode == PictureMode::Fill && intermediate_ != nullptr) {
+    // Whole pixels into the intermediate, then smoothed down: each output
+    // pixel mixes only the picture pixels its square covers.
+    if (SDL_SetRenderTarget(renderer_, intermediate_) != 0 ||
+        SDL_RenderCopy(renderer_, texture_, nullptr, nullptr) != 0) {
+      SDL_SetRenderTarget(renderer_, nullptr);
+      return false;
+    }
+    if (SDL_SetRenderTarget(renderer_, nullptr) != 0) {
+      return false;
+    }
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    return SDL_RenderCopy(renderer_, intermediate_, nullptr, &placed) == 0;
+  }
+  // Whole pixels, or a fill without its intermediate (none could be made):
+  // nearest neighbour, uneven but shown.
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  return SDL_RenderCopy(renderer_, texture_, nullptr, &placed) == 0;
 }
 
 void SdlBackend::DestroyScreenObjects() {
+  DestroyIntermediate();
   if (texture_ != nullptr) {
     SDL_DestroyTexture(texture_);
     texture_ = nullptr;
@@ -319,11 +384,13 @@ void SdlBackend::RecoverLostScreen() {
       DestroyScreenObjects();  // tried again while the present waits
     }
   } else if (texturesLost_ && renderer_ != nullptr) {
+    DestroyIntermediate();
     if (texture_ != nullptr) {
       SDL_DestroyTexture(texture_);
       texture_ = nullptr;
     }
     texturesLost_ = !CreateTexture();
+    refit_ = true;  // the intermediate is made again with the placement
   }
 }
 
@@ -360,10 +427,7 @@ void SdlBackend::Show(std::span<const Colour> backBuffer, bool paced) {
                       screenWidth_ * static_cast<int>(sizeof(Colour)));
   }
   FitScreenToOutput();
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
-  const SDL_Rect whole{0, 0, screenWidth_, screenHeight_};
-  if (SDL_RenderCopy(renderer_, texture_, nullptr, &whole) != 0) {
+  if (!DrawPicture()) {
     texturesLost_ = true;
   }
   if (paced && pacesItself_) {
@@ -442,12 +506,15 @@ int SdlBackend::Classify(const SDL_Event& event) {
       deviceLost_ = true;
       return WindowOtherEvent;
     case SDL_KEYDOWN:
-      // A request to the window, like moving it: the keyboard snapshot still
+      // Requests to the window, like moving it: the keyboard snapshot still
       // reports the key, and a held key asks once.
-      if (fullscreenKey_ && event.key.keysym.scancode == SDL_SCANCODE_F11 &&
-          event.key.repeat == 0 && window_ != nullptr &&
+      if (event.key.repeat == 0 && window_ != nullptr &&
           event.key.windowID == SDL_GetWindowID(window_)) {
-        ToggleFullscreen();
+        if (fullscreenKey_ && event.key.keysym.scancode == SDL_SCANCODE_F11) {
+          ToggleFullscreen();
+        } else if (event.key.keysym.scancode == SDL_SCANCODE_F9) {
+          SwitchPictureMode();
+        }
       }
       return WindowOtherEvent;
     case SDL_WINDOWEVENT:

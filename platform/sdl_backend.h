@@ -1,15 +1,19 @@
 // The real machine through SDL2: a borderless window centred on the primary
-// display, a streaming texture presented 1:1 at the display's refresh rate,
-// the keyboard by scan code, SDL's clock and message box.  F11 switches the
-// window to fullscreen and back; the show never knows (see ToggleFullscreen).
+// display, a streaming texture presented at the display's refresh rate (1:1
+// in the window, placed by platform/picture_placement.h in fullscreen), the
+// keyboard by scan code, SDL's clock and message box.  F11 switches the
+// window to fullscreen and back, F9 the fullscreen picture between whole
+// pixels and a sharp fill; the show never knows (see ToggleFullscreen).
 #pragma once
 
 #include <chrono>
 #include <cstdint>
+#include <optional>
 #include <span>
 
 #include "platform/backend.h"
 #include "platform/display_loss.h"
+#include "platform/picture_placement.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -59,13 +63,21 @@ class SdlBackend : public Backend, private DisplayLoss::Machine {
 
   // F11's request: the window becomes fullscreen on its display, in the
   // desktop's own mode (no mode switch, so the refresh rate stays), the
-  // screen shown at the largest whole factor that fits, centred on black,
-  // the pointer hidden; or, when fullscreen, the window goes back to 640 x
-  // 480 centred on the primary display, shown 1:1, the pointer visible.
-  // Where no window manager answers a request for fullscreen (a bare X
-  // server), the window itself is moved and sized to cover the display.
+  // screen placed on it by PlacePicture (whole pixels or a sharp fill),
+  // centred on black, the pointer hidden; or, when fullscreen, the window
+  // goes back to 640 x 480 centred on the primary display, shown 1:1, the
+  // pointer visible.  Where no window manager answers a request for
+  // fullscreen (a bare X server), the window itself is moved and sized to
+  // cover the display.
   void ToggleFullscreen();
   bool Fullscreen() const { return fullscreen_ != FullscreenMode::Off; }
+
+  // F9's request: in fullscreen, the other mode than the one shown now, and
+  // that choice for every later placement of the run; in the window, which
+  // is always 1:1, nothing.
+  void SwitchPictureMode();
+  // Where the screen's picture is on the renderer's output now.
+  const PicturePlacement& Placement() const { return placement_; }
 
  private:
   using Clock = std::chrono::steady_clock;
@@ -75,11 +87,19 @@ class SdlBackend : public Backend, private DisplayLoss::Machine {
 
   // Shows the window, hidden since it was made, centred, raised and focused.
   void ShowWindowCentred();
-  // Keeps the screen's picture at the whole factor that fits the renderer's
-  // output, or shrunk to fit an output smaller than the screen.
+  // Places the screen's picture on the renderer's output again when the
+  // output, the fullscreen state or the chosen mode changed, and makes the
+  // intermediate a fill needs.
   void FitScreenToOutput();
   bool CreateRenderer();
   bool CreateTexture();
+  // The target the screen is enlarged into by whole pixels before a fill
+  // smooths it down; made only when the placement changes.
+  void MakeIntermediate();
+  void DestroyIntermediate();
+  // Draws the screen's texture at the placement; false when a texture is
+  // lost.
+  bool DrawPicture();
   void DestroyScreenObjects();
   void RecoverLostScreen();
   // The message's code; notes a lost screen.  Repaints are the caller's.
@@ -100,14 +120,21 @@ class SdlBackend : public Backend, private DisplayLoss::Machine {
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
+  SDL_Texture* intermediate_ = nullptr;
+  int intermediateFactor_ = 0;
   int screenWidth_ = 0;
   int screenHeight_ = 0;
   int windowWidth_ = 0;
   int windowHeight_ = 0;
   FullscreenMode fullscreen_ = FullscreenMode::Off;
-  // The renderer's output size the picture was last fitted to.
+  // The renderer's output size the picture was last fitted to, and whether
+  // it must be fitted again all the same (F11, F9, lost textures).
   int fittedWidth_ = 0;
   int fittedHeight_ = 0;
+  bool refit_ = true;
+  PicturePlacement placement_;
+  // F9's choice, which holds for the rest of the run; none: the rule's.
+  std::optional<PictureMode> chosenMode_;
   int refreshRate_ = 60;
   bool pacesItself_ = true;
   bool texturesLost_ = false;

@@ -73,22 +73,22 @@ TEST(YuvFrame, RunsOfOneColourKeepTheirValuesWhereTheyChange) {
 
 struct PlacementCase {
   int videoWidth, videoHeight;
-  Placement expected;
+  int factor, x, y;
 };
 
 TEST(YuvFrame, PlacesTheFrameAtTheLargestWholeFactorCentredOnEvenCoordinates) {
   const PlacementCase cases[] = {
-      {640, 480, {1, 0, 0}},       {1280, 720, {1, 320, 120}}, {1920, 1080, {2, 320, 60}},
-      {2560, 1440, {3, 320, 0}},   {3840, 2160, {4, 640, 120}},
-      {1922, 1080, {2, 320, 60}},  // (1922 - 1280) / 2 is 321: one column to the left
-      {1920, 1446, {3, 0, 2}},     // (1446 - 1440) / 2 is 3
-      {1280, 960, {2, 0, 0}},      {3840, 1080, {2, 1280, 60}},
+      {640, 480, 1, 0, 0},       {1280, 720, 1, 320, 120}, {1920, 1080, 2, 320, 60},
+      {2560, 1440, 3, 320, 0},   {3840, 2160, 4, 640, 120},
+      {1922, 1080, 2, 320, 60},  // (1922 - 1280) / 2 is 321: one column to the left
+      {1920, 1446, 3, 0, 2},     // (1446 - 1440) / 2 is 3
+      {1280, 960, 2, 0, 0},      {3840, 1080, 2, 1280, 60},
   };
   for (const auto& c : cases) {
-    const Placement p = PlaceFrame(640, 480, c.videoWidth, c.videoHeight);
-    EXPECT_EQ(p.scale, c.expected.scale) << c.videoWidth << "x" << c.videoHeight;
-    EXPECT_EQ(p.x, c.expected.x) << c.videoWidth << "x" << c.videoHeight;
-    EXPECT_EQ(p.y, c.expected.y) << c.videoWidth << "x" << c.videoHeight;
+    const PicturePlacement p = PlaceFrame(640, 480, c.videoWidth, c.videoHeight);
+    EXPECT_EQ(p.factor, c.factor) << c.videoWidth << "x" << c.videoHeight;
+    EXPECT_EQ(p.x, c.x) << c.videoWidth << "x" << c.videoHeight;
+    EXPECT_EQ(p.y, c.y) << c.videoWidth << "x" << c.videoHeight;
   }
 }
 
@@ -96,12 +96,12 @@ TEST(YuvFrame, PlacesTheFrameAtTheLargestWholeFactorCentredOnEvenCoordinates) {
 // block, the picture put on black, and the whole converted as one frame.
 std::vector<std::uint8_t> EnlargedByHand(const std::vector<Colour>& frame, int width, int height,
                                          int videoWidth, int videoHeight) {
-  const Placement p = PlaceFrame(width, height, videoWidth, videoHeight);
+  const PicturePlacement p = PlaceFrame(width, height, videoWidth, videoHeight);
   std::vector<Colour> video(static_cast<std::size_t>(videoWidth) * videoHeight, 0);
-  for (int y = 0; y < height * p.scale; ++y) {
-    for (int x = 0; x < width * p.scale; ++x) {
+  for (int y = 0; y < height * p.factor; ++y) {
+    for (int x = 0; x < width * p.factor; ++x) {
       video[static_cast<std::size_t>(p.y + y) * videoWidth + p.x + x] =
-          frame[static_cast<std::size_t>(y / p.scale) * width + x / p.scale];
+          frame[static_cast<std::size_t>(y / p.factor) * width + x / p.factor];
     }
   }
   std::vector<std::uint8_t> yuv;
@@ -124,7 +124,7 @@ TEST(YuvFrame, AnEnlargedFrameIsTheWholeEnlargedPictureConverted) {
     for (int round = 0; round < 2; ++round) {  // the second conversion reuses the buffers
       const auto got = converter.Convert(frame);
       ASSERT_EQ(std::vector<std::uint8_t>(got.begin(), got.end()), expected)
-          << videoWidth << "x" << videoHeight << " at " << converter.placement().scale << "x";
+          << videoWidth << "x" << videoHeight << " at " << converter.placement().factor << "x";
     }
   }
 }

@@ -1,10 +1,12 @@
 #!/usr/bin/env python3
 """F11 on the real intro under Xvfb, with a window manager (openbox) and
 without one (a bare X server, as when X alone drives a beamer): the window
-covers the screen and shows the intro at the largest whole factor, every
-picture pixel an exact block, centred on black; F11 again brings back the
-640 x 480 window at the centre, shown 1:1; Escape and a close request end
-the intro from fullscreen with status 0.  Once more at 3840 x 2160 for 4x.
+covers the screen and shows the intro where the placement's table of cases
+puts it, centred on black: at 1920 x 1080 and 3840 x 2160 at the largest
+whole factor, every picture pixel an exact block; at 1366 x 768 and 1920 x
+1200 filling the height.  F9 switches between the two and back; F11 again
+brings back the 640 x 480 window at the centre, shown 1:1; Escape and a
+close request end the intro from fullscreen with status 0.
 
 Every wait is for something on screen or in the process, within a generous
 limit: on a loaded machine the intro runs slower than 60 frames per second."""
@@ -15,16 +17,13 @@ import tempfile
 from array import array
 from functools import partial
 
+from placement_table import placement
 from x_screen import check, failures, finish, run, splash_shows, start_window_manager, start_xvfb, wait_for
 from real_window import (EXIT_LIMIT, PICTURE_LIMIT, WINDOW_LIMIT, BAND_COLOUR, close_politely, geometry,
                          hold_until_exit, intro_window, main_screen_on_screen, screen_bytes)
 
 INVITRO = os.path.abspath(sys.argv[1]) if len(sys.argv) > 1 else None
 BAND = BAND_COLOUR[2] | BAND_COLOUR[1] << 8 | BAND_COLOUR[0] << 16  # as the screen holds it: blue first
-
-
-def whole_factor(width, height):
-    return min(width // 640, height // 480)
 
 
 def picture_faults(env, screen_w, screen_h, left, top, n, black_around):
@@ -65,6 +64,45 @@ def picture_faults(env, screen_w, screen_h, left, top, n, black_around):
     return faults
 
 
+def fill_faults(env, screen_w, screen_h, placed):
+    """What is wrong with the screen as the intro's main screen filled into
+    the placement's rectangle: black around it, and the screen rows that lie
+    wholly inside a picture row that edges the bands in that row's colours
+    (within 3 per channel: a fill smooths, but never mixes in a row that a
+    screen row does not cover); empty when nothing is."""
+    data = bytearray(screen_bytes(env, 0, 0, screen_w, screen_h))
+    data[3::4] = bytes(len(data) // 4)
+    pixels = array("I", data)
+    left, top, right, bottom = placed.x, placed.y, placed.x + placed.w, placed.y + placed.h
+
+    def row(y, x0=0, x1=screen_w):
+        return pixels[y * screen_w + x0:y * screen_w + x1]
+
+    def inside(picture_y):
+        """The screen rows whose square lies wholly in that picture row."""
+        return [top + sy for sy in range(placed.h)
+                if sy * 480 // placed.h == picture_y == ((sy + 1) * 480 - 1) // placed.h]
+
+    def near(a, b):
+        return all(abs((a >> s & 255) - (b >> s & 255)) <= 3 for s in (0, 8, 16))
+
+    faults = []
+    black_rows = [y for y in list(range(top)) + list(range(bottom, screen_h)) if row(y).count(0) != screen_w]
+    black_sides = [y for y in range(top, bottom)
+                   if row(y, 0, left).count(0) != left or row(y, right).count(0) != screen_w - right]
+    if black_rows or black_sides:
+        faults.append(f"not black around the picture: rows {black_rows[:3]}, sides of rows {black_sides[:3]}")
+    for picture_y in (100, 390):
+        rows = inside(picture_y)
+        if not rows or any(not near(p, BAND) for y in rows for p in row(y, left, right)):
+            faults.append(f"the screen rows inside picture row {picture_y} ({rows}) are not all band colour")
+    for picture_y in (101, 389):
+        rows = inside(picture_y)
+        if not rows or any(near(p, BAND) or p == 0 for y in rows for p in row(y, left, right)):
+            faults.append(f"the screen rows inside picture row {picture_y} ({rows}) are not a rainbow line")
+    return faults
+
+
 def shows_picture(env, screen_w, screen_h, left, top, n, black_around=True):
     """Waits until the screen shows the picture so; the last faults seen."""
     last = [["nothing read"]]
@@ -74,6 +112,25 @@ def shows_picture(env, screen_w, screen_h, left, top, n, black_around=True):
         return not last[0]
     wait_for(fine, PICTURE_LIMIT)
     return last[0]
+
+
+def shows_placed(env, screen_w, screen_h, placed):
+    """Waits until the screen shows the picture in the placement (from the
+    table of cases); the last faults seen."""
+    if placed.mode == "whole":
+        return shows_picture(env, screen_w, screen_h, placed.x, placed.y, placed.factor)
+    last = [["nothing read"]]
+
+    def fine():
+        last[0] = fill_faults(env, screen_w, screen_h, placed)
+        return not last[0]
+    wait_for(fine, PICTURE_LIMIT)
+    return last[0]
+
+
+def described(placed):
+    size = f"{placed.factor}x" if placed.mode == "whole" else f"{placed.w} x {placed.h}"
+    return f"{size} at ({placed.x}, {placed.y})"
 
 
 def start_intro(env):
@@ -101,14 +158,19 @@ def started_intro(env, what):
     return proc, wid
 
 
-def press_f11(env, wid):
+def press(env, wid, key):
     run("xdotool", "windowfocus", "--sync", wid, env=env)
-    run("xdotool", "key", "F11", env=env)
+    run("xdotool", "key", key, env=env)
 
 
-def scenario_fullscreen(env, screen_w, screen_h, label, and_back):
-    """F11 on the main screen, the picture at the whole factor; when and_back,
-    F11 back to the window and again to fullscreen; Escape from there."""
+def press_f11(env, wid):
+    press(env, wid, "F11")
+
+
+def scenario_fullscreen(env, screen_w, screen_h, label, and_back=False, switch=False):
+    """F11 on the main screen, the picture where the table places it; when
+    switch, F9 to the other mode and F9 back; when and_back, F11 back to the
+    window and again to fullscreen; Escape from there."""
     proc, wid = started_intro(env, f"{label}: the intro window appears")
     if proc is None:
         return
@@ -118,13 +180,17 @@ def scenario_fullscreen(env, screen_w, screen_h, label, and_back):
     check(wait_for(lambda: main_screen_on_screen(env, centre[0], centre[1]), PICTURE_LIMIT) is not None,
           f"{label}: the main screen shows")
 
-    n = whole_factor(screen_w, screen_h)
-    left, top = (screen_w - 640 * n) // 2, (screen_h - 480 * n) // 2
+    placed = placement(screen_w, screen_h)
     press_f11(env, wid)
     covers = wait_for(lambda: geometry(env, wid) == (0, 0, screen_w, screen_h), WINDOW_LIMIT)
     check(covers is not None, f"{label}: after F11 the window covers the screen (got {geometry(env, wid)})")
-    faults = shows_picture(env, screen_w, screen_h, left, top, n)
-    check(not faults, f"{label}: the intro shows at {n}x at ({left}, {top}), in whole-pixel blocks on black {faults}")
+    faults = shows_placed(env, screen_w, screen_h, placed)
+    check(not faults, f"{label}: the intro shows {placed.mode}, {described(placed)}, on black {faults}")
+    if switch:
+        for shown in (placement(screen_w, screen_h, switched=True), placed):
+            press(env, wid, "F9")
+            faults = shows_placed(env, screen_w, screen_h, shown)
+            check(not faults, f"{label}: after F9 the intro shows {shown.mode}, {described(shown)} {faults}")
     if and_back:
         back_to_the_window(env, wid, screen_w, screen_h, centre, label)
     status = hold_until_exit(env, proc, "Escape")
@@ -155,12 +221,11 @@ def scenario_close_during_splash(env, screen_w, screen_h, label):
     x, y = (screen_w - 640) // 2, (screen_h - 480) // 2
     check(wait_for(lambda: splash_shows(env, x, y), PICTURE_LIMIT) is not None, f"{label}: the splash shows")
     press_f11(env, wid)
-    n = whole_factor(screen_w, screen_h)
+    placed = placement(screen_w, screen_h)
     covers = wait_for(lambda: geometry(env, wid) == (0, 0, screen_w, screen_h), WINDOW_LIMIT)
     check(covers is not None, f"{label}: F11 during the splash makes it fullscreen")
-    left, top = (screen_w - 640 * n) // 2, (screen_h - 480 * n) // 2
-    check(wait_for(lambda: splash_shows(env, left, top, 640 * n, 480 * n), PICTURE_LIMIT) is not None,
-          f"{label}: the splash goes on in fullscreen, at {n}x")
+    check(wait_for(lambda: splash_shows(env, placed.x, placed.y, placed.w, placed.h), PICTURE_LIMIT) is not None,
+          f"{label}: the splash goes on in fullscreen, {described(placed)}")
     close_politely(env, wid)
     status = finish(proc, EXIT_LIMIT)
     check(status == 0, f"{label}: a close request from fullscreen ends the intro with status 0 (got {status})")
@@ -193,8 +258,11 @@ def main():
         return 0 if INVITRO is not None else 2
     both = (partial(scenario_fullscreen, and_back=True), scenario_close_during_splash)
     on_screen(1920, 1080, False, both)
-    on_screen(1920, 1080, True, both)
-    on_screen(3840, 2160, False, (partial(scenario_fullscreen, and_back=False),))
+    on_screen(1920, 1080, True, (partial(scenario_fullscreen, and_back=True, switch=True),
+                                 scenario_close_during_splash))
+    on_screen(3840, 2160, False, (scenario_fullscreen,))
+    on_screen(1366, 768, False, (partial(scenario_fullscreen, switch=True), scenario_close_during_splash))
+    on_screen(1920, 1200, True, (scenario_fullscreen,))
     print(f"{len(failures)} failed" if failures else "all fullscreen checks passed")
     return 1 if failures else 0
 

@@ -3,8 +3,9 @@
 invitro.exe run by wine on Xvfb with nothing beside it.  The window opens
 centred at 640 x 480, the splash shows, held Escape ends it with status 0;
 with no sound output the "Oops!" box shows and Return dismisses it.  On a
-1920 x 1080 screen F11 makes the window cover it, the splash enlarged 2x,
-and Escape ends it from there with status 0.
+1366 x 768 screen F11 makes the window cover it, the splash filling its
+height where the placement's table of cases puts it, and Escape ends it
+from there with status 0.
 
 usage: wine_window_test.py ZIP INFORMATION-FILE   (the information file's
 name, which the zip holds beside the program; WINEPREFIX and WINEDEBUG as
@@ -16,7 +17,9 @@ import sys
 import tempfile
 import zipfile
 
-from x_screen import SCREEN_H, SCREEN_W, check, failures, finish, run, splash_shows, start_xvfb, wait_for
+from placement_table import placement
+from x_screen import (SCREEN_H, SCREEN_W, check, failures, finish, mean_colour, run, splash_shows, start_xvfb,
+                      wait_for)
 
 
 def viewable_windows(env):
@@ -97,9 +100,18 @@ def scenario_fullscreen(folder, env, log, screen_w, screen_h):
         return next((w for w in viewable_windows(env) if w[1:5] == (0, 0, screen_w, screen_h)), None)
     cover = wait_for(covering, 60)
     check(cover is not None, f"F11 makes the window cover the {screen_w} x {screen_h} screen")
-    left, top = (screen_w - 1280) // 2, (screen_h - 960) // 2
-    seen = wait_for(lambda: splash_shows(env, left, top, 1280, 960), 60)
-    check(seen is not None, f"the splash shows at 2x in the middle of the screen (mean {seen})")
+    placed = placement(screen_w, screen_h)
+
+    def filled():
+        # The splash's ground reaches the rectangle's left and right edges,
+        # and the margin beside it is black.
+        edges = (splash_shows(env, placed.x, placed.y, 16, placed.h),
+                 splash_shows(env, placed.x + placed.w - 16, placed.y, 16, placed.h))
+        margin = placed.x == 0 or mean_colour(env, 0, 0, placed.x, screen_h) == (0, 0, 0)
+        return edges if None not in edges and margin else None
+    seen = wait_for(filled, 60)
+    check(seen is not None, f"the splash fills {placed.w} x {placed.h} at ({placed.x}, {placed.y}), "
+                            f"black beside it (edges' means {seen})")
     run("xdotool", "windowfocus", "--sync", (cover or window)[0], env=env)
     run("xdotool", "keydown", "Escape", env=env)
     status = finish(proc, 60)
@@ -145,10 +157,10 @@ def main():
         # started on: a new display needs a new server.
         subprocess.run(["wineserver", "-k"], env=env, check=False)
         subprocess.run(["wineserver", "-w"], env=env, check=False)
-        xvfb, name = start_xvfb(161, 1920, 1080)
+        xvfb, name = start_xvfb(161, 1366, 768)
         try:
             with open(log_path, "a") as log:
-                scenario_fullscreen(folder, dict(env, DISPLAY=name), log, 1920, 1080)
+                scenario_fullscreen(folder, dict(env, DISPLAY=name), log, 1366, 768)
         finally:
             xvfb.terminate()
             xvfb.wait()

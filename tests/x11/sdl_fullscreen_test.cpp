@@ -1,9 +1,13 @@
 // F11 on a real X server with no window manager (a bare X server, as when X
 // alone drives a beamer): the window covers the display and shows the
-// screen at the largest whole factor, and comes back as it was.  The same
-// with a window manager is the end-to-end test's (tests/e2e).
+// screen at the largest whole factor where that fills the display, else
+// sharp-filled to its height; F9 switches between the two; F11 again brings
+// the window back as it was.  The same with a window manager is the
+// end-to-end test's (tests/e2e).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -12,7 +16,8 @@
 namespace invitro::testing {
 namespace {
 
-constexpr int F11 = 87;  // its PC set-1 code
+constexpr int F9 = 67;  // the PC set-1 codes
+constexpr int F11 = 87;
 
 // Every pixel different from its neighbours, so that a block of the wrong
 // size, a shift or a smoothed edge shows.
@@ -76,16 +81,105 @@ std::size_t DisplayDiffers(const std::vector<Colour>& picture, int displayWidth,
   return differing;
 }
 
-// F11 as the window system reports it, pressed or repeated while held.
-void PushF11(SdlBackend& backend, bool repeat) {
+// A key as the window system reports it, pressed or repeated while held.
+void PushKey(SdlBackend& backend, SDL_Scancode key, bool repeat) {
   SDL_Event event{};
   event.type = SDL_KEYDOWN;
   event.key.windowID = SDL_GetWindowID(backend.Window());
   event.key.state = SDL_PRESSED;
   event.key.repeat = repeat ? 1 : 0;
-  event.key.keysym.scancode = SDL_SCANCODE_F11;
-  event.key.keysym.sym = SDLK_F11;
+  event.key.keysym.scancode = key;
+  event.key.keysym.sym = SDL_GetKeyFromScancode(key);
   ASSERT_EQ(SDL_PushEvent(&event), 1);
+}
+
+void PushF11(SdlBackend& backend, bool repeat) { PushKey(backend, SDL_SCANCODE_F11, repeat); }
+
+// Every pixel unlike its neighbours in every channel, so that a mix and a
+// neighbour mixed in where it should not be both show.
+std::vector<Colour> NoisePattern() {
+  std::vector<Colour> pixels(640 * 480);
+  std::uint32_t state = 12345;
+  for (Colour& pixel : pixels) {
+    state = state * 1664525u + 1013904223u;
+    pixel = state >> 8;
+  }
+  return pixels;
+}
+
+struct Rect {
+  int x, y, width, height;
+};
+
+struct FillSeen {
+  std::size_t broken = 0;  // pixels that break the rule, or black outside that is not
+  std::size_t mixes = 0;   // pixels that show none of the picture pixels they cover
+  std::size_t inside = 0;
+};
+
+// The display against the picture sharp-filled into `placed`: every pixel
+// inside within 3 per channel of the range of the picture pixels its own
+// square covers, every pixel outside black.  Waits until none breaks that.
+FillSeen SharpFillSeen(const std::vector<Colour>& picture, int displayWidth, int displayHeight,
+                       Rect placed) {
+  FillSeen seen;
+  auto channel = [](std::uint32_t colour, int c) { return static_cast<int>(colour >> (8 * c) & 255); };
+  WaitFor([&] {
+    const std::vector<std::uint32_t> shown = CaptureScreen(0, 0, displayWidth, displayHeight);
+    seen = FillSeen{};
+    if (shown.size() != static_cast<std::size_t>(displayWidth) * displayHeight) {
+      seen.broken = 1;
+      return false;
+    }
+    for (int y = 0; y < displayHeight; ++y) {
+      for (int x = 0; x < displayWidth; ++x) {
+        const std::uint32_t pixel = shown[y * displayWidth + x] & 0xFFFFFF;
+        const int sx = x - placed.x, sy = y - placed.y;
+        if (sx < 0 || sy < 0 || sx >= placed.width || sy >= placed.height) {
+          seen.broken += pixel != 0 ? 1 : 0;
+          continue;
+        }
+        ++seen.inside;
+        // The picture pixels under this pixel's square.
+        const int left = sx * 640 / placed.width, right = ((sx + 1) * 640 - 1) / placed.width;
+        const int top = sy * 480 / placed.height, bottom = ((sy + 1) * 480 - 1) / placed.height;
+        bool outside = false, matchesOne = false;
+        for (int c = 0; c < 3; ++c) {
+          int low = 255, high = 0;
+          for (int py = top; py <= bottom; ++py) {
+            for (int px = left; px <= right; ++px) {
+              low = std::min(low, channel(picture[py * 640 + px], c));
+              high = std::max(high, channel(picture[py * 640 + px], c));
+            }
+          }
+          outside = outside || channel(pixel, c) < low - 3 || channel(pixel, c) > high + 3;
+        }
+        for (int py = top; py <= bottom; ++py) {
+          for (int px = left; px <= right; ++px) {
+            bool near = true;
+            for (int c = 0; c < 3; ++c) {
+              near = near && std::abs(channel(pixel, c) - channel(picture[py * 640 + px], c)) <= 3;
+            }
+            matchesOne = matchesOne || near;
+          }
+        }
+        seen.broken += outside ? 1 : 0;
+        seen.mixes += matchesOne ? 0 : 1;
+      }
+    }
+    return seen.broken == 0;
+  }, std::chrono::milliseconds(10000));
+  return seen;
+}
+
+// Handles window messages until the backend's placement is in `mode`.
+bool PlacedIn(OpenSdlScreen& s, PictureMode mode) {
+  return WaitFor([&] {
+    while (s.backend.NextWindowEvent(s.black) != NoWindowEvent) {
+    }
+    s.backend.Present(s.black);  // a placement is made as a frame is shown
+    return s.backend.Placement().mode == mode;
+  });
 }
 
 TEST(SdlFullscreen, F11CoversTheDisplayInWholePixelBlocksAndComesBackAsTheWindow) {
@@ -157,6 +251,59 @@ TEST(SdlFullscreen, OnADisplaySmallerThanTheScreenThePictureIsShrunkToFit) {
     return wrong == 0;
   });
   EXPECT_EQ(wrong, 0u);
+}
+
+TEST(SdlFullscreen, WhereWholePixelsLeaveMuchBlackF11FillsTheHeightSharpAndF9SwitchesBack) {
+  OpenSdlScreen s(1366, 768);
+  ASSERT_TRUE(s.ok);
+  s.DrainEvents();
+  const std::vector<Colour> picture = NoisePattern();
+  const Rect filled{171, 0, 1024, 768};
+  PushF11(s.backend, false);
+  ASSERT_TRUE(WindowBecomes(s, {0, 0, 1366, 768}));
+  s.backend.Present(picture);
+  FillSeen seen = SharpFillSeen(picture, 1366, 768, filled);
+  EXPECT_EQ(seen.broken, 0u) << "pixels that mix in what they do not cover, or not black outside";
+  EXPECT_GT(seen.mixes * 10, seen.inside) << "a fill of 1.6x mixes where picture pixels meet";
+
+  // Lost targets and a lost device: the intermediate is made again.
+  for (const Uint32 type : {SDL_RENDER_TARGETS_RESET, SDL_RENDER_DEVICE_RESET}) {
+    SDL_Event reset{};
+    reset.type = type;
+    ASSERT_EQ(SDL_PushEvent(&reset), 1);
+    s.DrainEvents();
+    s.backend.Present(picture);
+    seen = SharpFillSeen(picture, 1366, 768, filled);
+    EXPECT_EQ(seen.broken, 0u) << "after event " << type;
+    EXPECT_GT(seen.mixes * 10, seen.inside) << "after event " << type;
+  }
+  EXPECT_EQ(s.backend.RendererRebuilds(), 1);
+
+  // A real F9: the keyboard snapshot reports it like any key; the picture
+  // goes to whole pixels, 1x at the centre.
+  RunCommand("xdotool keydown F9");
+  KeySnapshot keys{};
+  EXPECT_TRUE(WaitFor([&] { return s.backend.ReadKeys(keys) && keys[F9]; }));
+  RunCommand("xdotool keyup F9");
+  ASSERT_TRUE(PlacedIn(s, PictureMode::WholePixels));
+  s.backend.Present(picture);
+  EXPECT_EQ(DisplayDiffers(picture, 1366, 768, 363, 144, 1), 0u);
+
+  // Back to the window, where F9 changes nothing, and to fullscreen again:
+  // the choice holds.
+  PushF11(s.backend, false);
+  ASSERT_TRUE(WindowBecomes(s, {363, 144, 640, 480}));
+  PushKey(s.backend, SDL_SCANCODE_F9, false);
+  PushF11(s.backend, false);
+  ASSERT_TRUE(WindowBecomes(s, {0, 0, 1366, 768}));
+  s.backend.Present(picture);
+  EXPECT_EQ(DisplayDiffers(picture, 1366, 768, 363, 144, 1), 0u);
+
+  // And F9 once more: the fill.
+  PushKey(s.backend, SDL_SCANCODE_F9, false);
+  ASSERT_TRUE(PlacedIn(s, PictureMode::Fill));
+  s.backend.Present(picture);
+  EXPECT_EQ(SharpFillSeen(picture, 1366, 768, filled).broken, 0u);
 }
 
 }  // namespace

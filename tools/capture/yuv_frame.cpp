@@ -4,7 +4,6 @@
 #include <cstddef>
 #include <cstring>
 
-#include "platform/whole_pixel_fit.h"
 
 namespace invitro::capture {
 namespace {
@@ -129,10 +128,14 @@ void ToYuv420(std::span<const Colour> frame, int width, int height, std::vector<
   }
 }
 
-Placement PlaceFrame(int frameWidth, int frameHeight, int videoWidth, int videoHeight) {
-  const PicturePlacement fit = FitWholePixels(videoWidth, videoHeight, frameWidth, frameHeight);
+PicturePlacement PlaceFrame(int frameWidth, int frameHeight, int videoWidth, int videoHeight) {
+  PicturePlacement placed =
+      PlacePicture(videoWidth, videoHeight, frameWidth, frameHeight, PictureMode::WholePixels);
+  placed.factor = std::max(1, placed.factor);
   // Rounded down to even: 1922 - 1280 places the picture at 320.
-  return {std::max(1, fit.factor), fit.x & ~1, fit.y & ~1};
+  placed.x &= ~1;
+  placed.y &= ~1;
+  return placed;
 }
 
 EnlargedYuv420::EnlargedYuv420(int frameWidth, int frameHeight, int videoWidth, int videoHeight)
@@ -146,11 +149,11 @@ EnlargedYuv420::EnlargedYuv420(int frameWidth, int frameHeight, int videoWidth, 
       rowU_(static_cast<std::size_t>(frameWidth)),
       rowV_(static_cast<std::size_t>(frameWidth)) {
   // Chroma column j of the picture covers picture columns 2j and 2j + 1.
-  const int chromaColumns = frameWidth * placement_.scale / 2;
+  const int chromaColumns = frameWidth * placement_.factor / 2;
   chromaColumns_.resize(static_cast<std::size_t>(chromaColumns) * 2);
   for (int j = 0; j < chromaColumns; ++j) {
-    chromaColumns_[2 * static_cast<std::size_t>(j)] = 2 * j / placement_.scale;
-    chromaColumns_[2 * static_cast<std::size_t>(j) + 1] = (2 * j + 1) / placement_.scale;
+    chromaColumns_[2 * static_cast<std::size_t>(j)] = 2 * j / placement_.factor;
+    chromaColumns_[2 * static_cast<std::size_t>(j) + 1] = (2 * j + 1) / placement_.factor;
   }
 }
 
@@ -164,7 +167,7 @@ std::span<const std::uint8_t> EnlargedYuv420::Convert(std::span<const Colour> fr
 }
 
 void EnlargedYuv420::ConvertEnlarged(std::span<const Colour> frame) {
-  const int k = placement_.scale;
+  const int k = placement_.factor;
   const int pictureWidth = frameWidth_ * k, pictureHeight = frameHeight_ * k;
   const std::size_t lumaWidth = static_cast<std::size_t>(videoWidth_);
   std::uint8_t* y = out_.data();

@@ -8,6 +8,7 @@
 #include <span>
 #include <vector>
 
+#include "platform/picture_placement.h"
 #include "platform/types.h"
 
 namespace invitro::capture {
@@ -16,16 +17,12 @@ namespace invitro::capture {
 // width * height * 3 / 2 bytes).  Width and height must be even.
 void ToYuv420(std::span<const Colour> frame, int width, int height, std::vector<std::uint8_t>& out);
 
-// Where a frame sits in a larger video: as the desktop's fullscreen places
-// it (platform/whole_pixel_fit.h), enlarged by the largest whole factor that
+// Where a frame sits in a larger video: always in whole pixels
+// (platform/picture_placement.h), enlarged by the largest whole factor that
 // fits and centred, its corner then moved to even coordinates so that no
-// chroma block holds both picture and border.
-struct Placement {
-  int scale;  // each frame pixel becomes a scale x scale block
-  int x, y;   // the picture's top-left corner in the video
-};
-// The video must be at least as large as the frame in both directions.
-Placement PlaceFrame(int frameWidth, int frameHeight, int videoWidth, int videoHeight);
+// chroma block holds both picture and border.  The video must be at least as
+// large as the frame in both directions.
+PicturePlacement PlaceFrame(int frameWidth, int frameHeight, int videoWidth, int videoHeight);
 
 // The frame enlarged by repeating every pixel, placed on black in a video
 // of videoWidth x videoHeight (both even), then converted as ToYuv420
@@ -38,13 +35,13 @@ class EnlargedYuv420 {
 
   // The converted video frame; valid until the next Convert.
   std::span<const std::uint8_t> Convert(std::span<const Colour> frame);
-  const Placement& placement() const { return placement_; }
+  const PicturePlacement& placement() const { return placement_; }
 
  private:
   void ConvertEnlarged(std::span<const Colour> frame);
 
   int frameWidth_, frameHeight_, videoWidth_, videoHeight_;
-  Placement placement_;
+  PicturePlacement placement_;
   std::vector<std::uint8_t> out_;
   std::vector<std::uint8_t> lumaRow_;       // one frame row's luma
   std::vector<std::uint8_t> rowU_, rowV_;  // and its pixels' chroma, at even scales
