@@ -13,8 +13,8 @@
 // worked out afresh every time.
 #pragma once
 
-#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace invitro {
@@ -30,7 +30,9 @@ class DegreeSineCache {
     // The comparison is false for NaN.
     if (slots_.empty() || !(degrees >= 0.0f && degrees < 0x1p32f)) return FreshSine(degrees);
     Slot& slot = slots_[(static_cast<std::uint32_t>(degrees) >> 1) & (slots_.size() - 1)];
-    const auto bits = std::bit_cast<std::uint32_t>(degrees);
+    // (std::memcpy: the browser build's library has no std::bit_cast.)
+    std::uint32_t bits;
+    std::memcpy(&bits, &degrees, sizeof bits);
     if (slot.degreesBits != bits) {
       slot.degreesBits = bits;
       slot.sine = FreshSine(degrees);
