@@ -43,6 +43,7 @@ struct Show {
 };
 
 std::unique_ptr<Show> show;
+int canvasFactor = 1;  // the page's choice, kept for the next show
 
 // Runs the show's step unless the test mode holds it; false once it ended.
 bool StepUnlessHeld(Show& s) {
@@ -80,6 +81,7 @@ EMSCRIPTEN_KEEPALIVE void invitro_web_start(int test, std::uint32_t seed, int ho
   if (show) return;
   show = std::make_unique<invitro::Show>(test ? std::optional<std::uint64_t>(seed) : std::nullopt,
                                          test ? holdAtFrame : 0);
+  show->backend.SetCanvasFactor(invitro::canvasFactor);
   invitro::BrowserFrame();
   if (show) emscripten_set_main_loop(&invitro::BrowserFrame, 0, 0);
 }
@@ -120,6 +122,12 @@ EMSCRIPTEN_KEEPALIVE double invitro_web_longest_refill_ms() {
 // Test mode: the show skips its steps for a while, its frames coming on.
 EMSCRIPTEN_KEEPALIVE void invitro_web_skip_steps(int milliseconds) {
   if (invitro::show) invitro::show->skipStepsUntil = emscripten_get_now() + milliseconds;
+}
+
+// The canvas's size in picture sizes, as the page places it.
+EMSCRIPTEN_KEEPALIVE void invitro_web_set_canvas_factor(int factor) {
+  invitro::canvasFactor = factor;
+  if (invitro::show) invitro::show->backend.SetCanvasFactor(factor);
 }
 
 // A hidden tab pauses the show, its clock and its music.

@@ -11,6 +11,37 @@ WebBackend::WebBackend(std::optional<std::uint64_t> testSeed)
 
 void WebBackend::BeginFrame() { ++frames_; }
 
+bool WebBackend::OpenWindow(int width, int height) {
+  if (!SdlBackend::OpenWindow(width, height)) return false;
+  pictureWidth_ = width;
+  pictureHeight_ = height;
+  SizeCanvas();
+  return true;
+}
+
+void WebBackend::SetCanvasFactor(int factor) {
+  canvasFactor_ = factor < 1 ? 1 : factor;
+  SizeCanvas();
+}
+
+// Through SDL, so that its own handling of the canvas keeps the size.  A
+// new size clears the canvas: the last frame is shown again at once.
+void WebBackend::SizeCanvas() {
+  if (Window() == nullptr) return;
+  SDL_SetWindowSize(Window(), pictureWidth_ * canvasFactor_, pictureHeight_ * canvasFactor_);
+  if (!shown_.empty()) SdlBackend::Present(shown_);
+}
+
+void WebBackend::Present(std::span<const Colour> backBuffer) {
+  shown_ = backBuffer;
+  SdlBackend::Present(backBuffer);
+}
+
+void WebBackend::CloseScreen() {
+  shown_ = {};
+  SdlBackend::CloseScreen();
+}
+
 void WebBackend::SetHidden(bool hidden) {
   if (hidden == hidden_) return;
   hidden_ = hidden;
