@@ -507,6 +507,30 @@ function chromiumChecks(engine) {
     await page.close();
   });
 
+  it('runs silent where the browser keeps its sound suspended, and says why', async () => {
+    // A browser whose autoplay rules hold every sound output suspended.
+    const page = await engine().open(baseUrl, { beforeLoad: () => {
+      const Opened = window.AudioContext;
+      window.AudioContext = window.webkitAudioContext = class extends Opened {
+        constructor(...args) {
+          super(...args);
+          this.suspend();
+        }
+
+        resume() { return new Promise(() => {}); }
+      };
+    } });
+    await waitForState(page, 'waiting');
+    await clickToStart(page);
+    await page.waitFor(() => document.getElementById('sound-note').checkVisibility());
+    assert.match(await page.evaluate(() => document.getElementById('sound-note').textContent), /sound/i);
+    assert.equal(await page.evaluate(() => window.invitro.soundState()), 'suspended');
+    const shown = await page.evaluate(() => window.invitro.shownFrames());
+    await waitForFrame(page, shown + 30);
+    assert.deepEqual(await page.errors(), []);
+    await page.close();
+  });
+
   it('says so in a browser without WebAssembly', async () => {
     const page = await engine().open(baseUrl, { beforeLoad: () => { delete window.WebAssembly; } });
     const text = await page.waitFor(() => /WebAssembly/.test(document.body.innerText) &&
