@@ -120,7 +120,7 @@ function freePort() {
 }
 
 // WebDriver's codes for the keys the tests press.
-const WebDriverKeys = { Escape: '\uE00C', Enter: '\uE007', Space: ' ', F9: '\uE039', F10: '\uE03A' };
+const WebDriverKeys = { Escape: '\uE00C', F9: '\uE039', F10: '\uE03A' };
 function webDriverKey(code) {
   if (WebDriverKeys[code]) return WebDriverKeys[code];
   const letter = code.match(/^Key([A-Z])$/);

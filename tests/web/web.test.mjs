@@ -193,7 +193,7 @@ for (const name of Engines) {
       await page.close();
     });
 
-    it('plays from the click: the splash, then the main screen with its song', async (t) => {
+    it('plays from the click: the splash, then the main screen with its song and keys', async (t) => {
       const page = await engine.open(baseUrl);
       await waitForState(page, 'waiting');
       await clickToStart(page);
@@ -215,6 +215,8 @@ for (const name of Engines) {
         assert.ok(loudest > Loud, `the loudest sample on the sink is ${loudest}`);
         t.diagnostic(`${name}: the music reaches the PulseAudio sink (loudest sample ${loudest})`);
       }
+      // A hidden song's key switches the song.
+      await holdKeyUntil(page, 'KeyZ', () => window.invitro.playingSlot() === 1);
       assert.equal(await page.evaluate(() => window.invitro.underruns()), 0);
       assert.deepEqual(await page.errors(), []);
       await page.close();
