@@ -65,7 +65,6 @@ async function launchPuppeteer(name, env, options) {
   const browser = await puppeteer.launch({ ...options, env });
   return {
     name,
-    browser,
     async open(url, { width = 800, height = 600, ratio = 1, beforeLoad } = {}) {
       const context = await browser.createBrowserContext();
       const page = await context.newPage();
@@ -214,7 +213,12 @@ async function launchWebKit(env) {
               const test = (${fn});
               const args = Array.prototype.slice.call(arguments, 0, -1);
               (function poll() {
-                const value = test.apply(null, args);
+                let value;
+                try {
+                  value = test.apply(null, args);
+                } catch (error) {
+                  value = false;  // not yet: what it reads is still being set up
+                }
                 if (value) done(value); else setTimeout(poll, ${PollMs});
               })();`,
             args });
