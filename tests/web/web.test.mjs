@@ -300,7 +300,8 @@ function chromiumChecks(engine) {
   });
 
   it(`shows a splash frame (${SplashFrame}) exactly as the capture tool does`, async () => {
-    const page = await engine().open(`${baseUrl}?frame=${SplashFrame}&seed=1`);
+    const page = await engine().open(`${baseUrl}?frame=${SplashFrame}&seed=1`,
+      { width: 1280, height: 960 });
     await waitForState(page, 'waiting');
     await clickToStart(page);
     await waitForFrame(page, SplashFrame);
