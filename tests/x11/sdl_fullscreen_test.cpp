@@ -12,8 +12,6 @@
 namespace invitro::testing {
 namespace {
 
-constexpr int F11 = 87;  // its PC set-1 code
-
 // Every pixel different from its neighbours, so that a block of the wrong
 // size, a shift or a smoothed edge shows.
 std::vector<Colour> Pattern() {
@@ -100,7 +98,7 @@ TEST(SdlFullscreen, F11CoversTheDisplayInWholePixelBlocksAndComesBackAsTheWindow
   // the window follows it once.
   RunCommand("xdotool keydown F11");
   KeySnapshot keys{};
-  EXPECT_TRUE(WaitFor([&] { return s.backend.ReadKeys(keys) && keys[F11]; }));
+  EXPECT_TRUE(WaitFor([&] { return s.backend.ReadKeys(keys) && keys[key::F11]; }));
   RunCommand("xdotool keyup F11");
   EXPECT_TRUE(WindowBecomes(s, {0, 0, 1920, 1080})) << "the window covers the display";
   EXPECT_TRUE(s.backend.Fullscreen());
