@@ -20,21 +20,16 @@
 #include <string>
 #include <vector>
 
-#include "backdrop/bands.h"
-#include "backdrop/cube.h"
-#include "backdrop/logo.h"
-#include "backdrop/rainbow_lines.h"
 #include "assets/pictures.h"
 #include "assets/embedded_songs.h"
 #include "facts/shared_facts.h"
 #include "intro/frame_loop.h"
+#include "intro/frame_steps.h"
 #include "intro/startup.h"
 #include "platform/headless_backend.h"
 #include "platform/platform.h"
 #include "platform/virtual_sound_device.h"
 #include "support/frame_digest.h"
-#include "text/scroller.h"
-#include "text/typewriter.h"
 
 namespace invitro {
 namespace {
@@ -125,12 +120,11 @@ void BM_FrameLoopFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameLoopFrame);
 
-// Each step of the frame on its own, in the frame's order, over the screen
-// as the steps before it leave it (the back buffer is not cleared between
-// iterations; the steps that blend or skip transparent pixels cost the same
-// either way).
-enum class Step { Clear, Bands, Logo, RainbowLinesAndStars, Cube, Typewriter, Scroller, Present };
-
+// Each step of the frame on its own (intro/frame_steps.h), in the frame's
+// order, over the screen as the steps before it leave it (the back buffer is
+// not cleared between iterations; the steps that blend or skip transparent
+// pixels cost the same either way).  The argument is the step's place in
+// FrameSteps.
 void BM_FrameStep(benchmark::State& state) {
   PreparedIntro prepared;
   if (!prepared.ready) {
@@ -140,38 +134,14 @@ void BM_FrameStep(benchmark::State& state) {
   Intro& intro = *prepared.intro;
   PlatformLayer& platform = prepared.platform;
   RunFrame(intro, platform);  // every step has run once
-  const auto step = static_cast<Step>(state.range(0));
+  const FrameStep& step = FrameSteps[static_cast<std::size_t>(state.range(0))];
+  state.SetLabel(std::string(step.name));
   for (auto _ : state) {
-    switch (step) {
-      case Step::Clear: platform.FillScreen(RgbColour(0, 0, 0)); break;
-      case Step::Bands: DrawBands(platform); break;
-      case Step::Logo: SwingLogo(intro.logo, platform); break;
-      case Step::RainbowLinesAndStars:
-        DrawRainbowLines(intro.rainbowLines, intro.starfield, platform);
-        break;
-      case Step::Cube:
-        AdvanceCubeAngles(intro.cube);
-        RotateCube(intro.cube, intro.cube.CubeAngleX, intro.cube.CubeAngleY, intro.cube.CubeAngleZ);
-        ProjectCube(intro.cube);
-        DrawCube(intro.cube, platform);
-        break;
-      case Step::Typewriter: DrawTypewriter(intro.typewriter, intro.texts, platform); break;
-      case Step::Scroller: DrawScroller(intro.scroller, intro.texts, platform); break;
-      case Step::Present: platform.PresentScreen(); break;
-    }
+    step.run(intro, platform);
     benchmark::ClobberMemory();
   }
 }
-BENCHMARK(BM_FrameStep)
-    ->ArgName("step")
-    ->Arg(static_cast<int>(Step::Clear))
-    ->Arg(static_cast<int>(Step::Bands))
-    ->Arg(static_cast<int>(Step::Logo))
-    ->Arg(static_cast<int>(Step::RainbowLinesAndStars))
-    ->Arg(static_cast<int>(Step::Cube))
-    ->Arg(static_cast<int>(Step::Typewriter))
-    ->Arg(static_cast<int>(Step::Scroller))
-    ->Arg(static_cast<int>(Step::Present));
+BENCHMARK(BM_FrameStep)->ArgName("step")->DenseRange(0, static_cast<int>(FrameSteps.size()) - 1);
 
 void BM_StartUpToSplash(benchmark::State& state) {
   for (auto _ : state) {

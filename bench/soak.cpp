@@ -25,10 +25,12 @@
 #include <string>
 #include <string_view>
 
+#include "facts/shared_facts.h"
 #include "intro/startup.h"
 #include "music/hidden_song_keys.h"
 #include "platform/headless_backend.h"
 #include "platform/platform.h"
+#include "platform/sound_device.h"
 #include "platform/virtual_sound_device.h"
 #include "support/frame_digest.h"
 
@@ -43,7 +45,7 @@ constexpr const char* kUsage =
     "  --digests FILE     write \"frame digest\" for every frame to FILE\n";
 
 constexpr int kFirstMinute = 3600;        // frames at 60 Hz
-constexpr int kSampleFramesPerFrame = 735;  // 44100 Hz at 60 Hz
+constexpr int kSampleFramesPerFrame = SoundRate / CapturedFramesPerSecond;  // 735
 
 struct Options {
   int frames = 1000000;

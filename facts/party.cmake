@@ -11,18 +11,12 @@
 #       file, and any other file that states a fact
 #   invitro_information_file_name(<variable> [FACTS <file>])
 #       the information file's name: the party's name in capitals, .TXT
-#   invitro_refused_facts_case(<"name|Key|value|..."> <dir>)
-#       facts/party.txt with one fact changed, written to <dir>/<name>/:
-#       how the tests try facts the build must refuse
-#   invitro_refused_facts_compile_test(<"name|Key|value|message"> <dir> <label>
-#                                      SOURCE <file> LINK <targets> [INCLUDE <dirs>])
-#       the test <label>.<dir's name>.<name>: <file>, compiled against the
-#       header of those facts, does not compile, and the build says <message>
 #
-# FACTS defaults to facts/party.txt.  A fact that cannot be read, is
-# missing or makes no sense (a last day before the first) stops the build
-# with the line at fault.  Whether the fonts hold its letters and whether
-# it fits its rows is checked where the texts are compiled.
+# FACTS defaults to facts/party.txt; each file is read once per configure.
+# A fact that cannot be read, is missing or makes no sense (a last day
+# before the first) stops the build with the line at fault.  Whether the
+# fonts hold its letters and whether it fits its rows is checked where the
+# texts are compiled.
 #
 # As a script it writes the header from a facts file of one's choosing:
 #   cmake -DINVITRO_FACTS=<file> -DINVITRO_HEADER=<header> -P facts/party.cmake
@@ -30,22 +24,81 @@
 if(CMAKE_SCRIPT_MODE_FILE STREQUAL CMAKE_CURRENT_LIST_FILE)
   cmake_minimum_required(VERSION 3.20)
 endif()
+include_guard(GLOBAL)
 
 function(_invitro_party_fail facts message)
   # A leading space keeps CMake from wrapping the line.
   message(FATAL_ERROR " ${facts}: ${message}")
 endfunction()
 
-# Reads the facts into the caller's variables named as the keys, and the
-# derived values beside them.
-function(_invitro_read_party_facts facts)
-  set(INVITRO_PARTY_KEYS
-    GroupName PartyName PartyShortName
-    PartyShortNameArt1 PartyShortNameArt2 PartyShortNameArt3
-    PartyShortNameArt4 PartyShortNameArt5 PartyShortNameArt6
-    PartyFirstDay PartyLastDay PartyMonth PartyYear PartyHours PartyFirstYear
-    PartyHosts PartyTown PartyCountry PartyTownSetting PartyWebSite)
-  set(INVITRO_PARTY_DAY_WORDS one two three four five six seven)
+# The facts' tables, and their rows as lists: _keys (the facts), _kind_<key>
+# and _header_keys (what the header states, facts and derived values).
+# Defined in a macro so that every folder that calls the functions below
+# sees them.
+macro(_invitro_party_tables)
+  # Every fact of party.txt, one a line: its key, what its value must be, and
+  # whether the C++ header states it (in capitals).
+  #   text    anything the file can hold (the fonts are checked in C++)
+  #   number  a whole number from 1
+  #   year    four digits
+  #   art     a row of the asterisk art, one of PartyShortNameArt in the header
+  # Adding a fact is one line here; its @Key@ field then fills templates.
+  set(INVITRO_PARTY_FACTS
+    "GroupName           text    header"
+    "PartyName           text    header"
+    "PartyShortName      text    header"
+    "PartyShortNameArt1  art     -"
+    "PartyShortNameArt2  art     -"
+    "PartyShortNameArt3  art     -"
+    "PartyShortNameArt4  art     -"
+    "PartyShortNameArt5  art     -"
+    "PartyShortNameArt6  art     -"
+    "PartyFirstDay       number  -"
+    "PartyLastDay        number  -"
+    "PartyMonth          text    header"
+    "PartyYear           year    header"
+    "PartyHours          number  header"
+    "PartyFirstYear      year    header"
+    "PartyHosts          text    header"
+    "PartyTown           text    header"
+    "PartyCountry        text    header"
+    "PartyTownSetting    text    -"
+    "PartyWebSite        text    header")
+
+  # What the build works out from the facts (in _invitro_derive_party_facts),
+  # and whether the header states it.
+  set(INVITRO_PARTY_DERIVED
+    "PartyDaysWord         header"
+    "PartyLength           -"
+    "PartyFirstDayOrdinal  header"
+    "PartyLastDayOrdinal   header"
+    "PartyDates            header"
+    "PartyNameCapitals     -"
+    "InformationFileName   header"
+    "PartyTitleLine        -"
+    "PartyNameRule         -")
+
+  set(_keys)
+  set(_header_keys)
+  foreach(_row IN LISTS INVITRO_PARTY_FACTS INVITRO_PARTY_DERIVED)
+    string(REGEX MATCHALL "[^ ]+" _fields "${_row}")
+    list(GET _fields 0 _key)
+    list(GET _fields -1 _in_header)
+    list(LENGTH _fields _count)
+    if(_count EQUAL 3)
+      list(APPEND _keys ${_key})
+      list(GET _fields 1 _kind_${_key})
+    endif()
+    if(_in_header STREQUAL "header")
+      list(APPEND _header_keys ${_key})
+    endif()
+  endforeach()
+endmacro()
+
+# Reads the facts file into the caller's variables named as the keys and
+# checks each by its kind.
+function(_invitro_parse_party_facts facts)
+  _invitro_party_tables()
   if(NOT EXISTS "${facts}")
     _invitro_party_fail("${facts}" "no such file")
   endif()
@@ -71,7 +124,7 @@ function(_invitro_read_party_facts facts)
     if(value MATCHES "<semicolon>|<bracket>|[\"\\]")
       _invitro_party_fail("${facts}" "line ${number}: ${key} may not hold ; [ ] \" or \\")
     endif()
-    if(NOT key IN_LIST INVITRO_PARTY_KEYS)
+    if(NOT key IN_LIST _keys)
       _invitro_party_fail("${facts}" "line ${number}: unknown fact ${key}")
     endif()
     if(DEFINED seen_${key})
@@ -80,86 +133,110 @@ function(_invitro_read_party_facts facts)
     if(value STREQUAL "")
       _invitro_party_fail("${facts}" "line ${number}: ${key} is empty")
     endif()
+    if(_kind_${key} STREQUAL "number" AND NOT value MATCHES "^[1-9][0-9]*$")
+      _invitro_party_fail("${facts}" "line ${number}: ${key} must be a whole number, not '${value}'")
+    endif()
+    if(_kind_${key} STREQUAL "year" AND NOT value MATCHES "^[0-9][0-9][0-9][0-9]$")
+      _invitro_party_fail("${facts}" "line ${number}: ${key} must be a year of four digits, not '${value}'")
+    endif()
     set(seen_${key} TRUE)
-    set(${key} "${value}")
+    set(${key} "${value}" PARENT_SCOPE)
   endforeach()
-  foreach(key IN LISTS INVITRO_PARTY_KEYS)
+  foreach(key IN LISTS _keys)
     if(NOT DEFINED seen_${key})
       _invitro_party_fail("${facts}" "${key} is missing")
     endif()
   endforeach()
+endfunction()
 
-  foreach(key PartyFirstDay PartyLastDay PartyHours)
-    if(NOT "${${key}}" MATCHES "^[1-9][0-9]*$")
-      _invitro_party_fail("${facts}" "${key} must be a whole number, not '${${key}}'")
-    endif()
-  endforeach()
-  foreach(key PartyYear PartyFirstYear)
-    if(NOT "${${key}}" MATCHES "^[0-9][0-9][0-9][0-9]$")
-      _invitro_party_fail("${facts}" "${key} must be a year of four digits, not '${${key}}'")
-    endif()
-  endforeach()
+# Checks the facts against each other and works out the derived values, in
+# the caller's variables.
+macro(_invitro_derive_party_facts facts)
   if(PartyLastDay GREATER 31)
     _invitro_party_fail("${facts}" "PartyLastDay ${PartyLastDay} is past the end of any month")
   endif()
-  math(EXPR days "${PartyLastDay} - ${PartyFirstDay} + 1")
-  list(LENGTH INVITRO_PARTY_DAY_WORDS most)
-  if(days LESS 1 OR days GREATER most)
+  set(_day_words one two three four five six seven)
+  math(EXPR _days "${PartyLastDay} - ${PartyFirstDay} + 1")
+  list(LENGTH _day_words _most)
+  if(_days LESS 1 OR _days GREATER _most)
     _invitro_party_fail("${facts}"
-      "the party lasts from PartyFirstDay ${PartyFirstDay} to PartyLastDay ${PartyLastDay}: one to ${most} days, in one month")
+      "the party lasts from PartyFirstDay ${PartyFirstDay} to PartyLastDay ${PartyLastDay}: one to ${_most} days, in one month")
   endif()
   if(PartyFirstYear GREATER PartyYear)
     _invitro_party_fail("${facts}" "PartyFirstYear ${PartyFirstYear} is after PartyYear ${PartyYear}")
   endif()
 
   # The days in words: "a three day party", "three days and so many hours".
-  math(EXPR index "${days} - 1")
-  list(GET INVITRO_PARTY_DAY_WORDS ${index} PartyDaysWord)
-  if(days EQUAL 1)
+  math(EXPR _index "${_days} - 1")
+  list(GET _day_words ${_index} PartyDaysWord)
+  if(_days EQUAL 1)
     set(PartyLength "${PartyDaysWord} day")
   else()
     set(PartyLength "${PartyDaysWord} days")
   endif()
   # 1st, 2nd, 3rd, 4th ... 11th, 12th, 13th ... 21st ...
-  foreach(key PartyFirstDay PartyLastDay)
-    math(EXPR ones "${${key}} % 10")
-    math(EXPR tens "${${key}} / 10 % 10")
-    set(suffix th)
-    if(NOT tens EQUAL 1)
-      if(ones EQUAL 1)
-        set(suffix st)
-      elseif(ones EQUAL 2)
-        set(suffix nd)
-      elseif(ones EQUAL 3)
-        set(suffix rd)
+  foreach(_key PartyFirstDay PartyLastDay)
+    math(EXPR _ones "${${_key}} % 10")
+    math(EXPR _tens "${${_key}} / 10 % 10")
+    set(_suffix th)
+    if(NOT _tens EQUAL 1)
+      if(_ones EQUAL 1)
+        set(_suffix st)
+      elseif(_ones EQUAL 2)
+        set(_suffix nd)
+      elseif(_ones EQUAL 3)
+        set(_suffix rd)
       endif()
     endif()
-    set(${key}Ordinal "${${key}}${suffix}")
+    set(${_key}Ordinal "${${_key}}${_suffix}")
   endforeach()
   set(PartyDates "${PartyFirstDay} - ${PartyLastDay} ${PartyMonth} ${PartyYear}")
 
-  string(TOUPPER "${PartyName}" name)
-  set(InformationFileName "${name}.TXT")
+  string(TOUPPER "${PartyName}" PartyNameCapitals)
+  set(InformationFileName "${PartyNameCapitals}.TXT")
   # The information file's title: the name and the year letter-spaced, then
   # the short name, centred over the file's 78-column rules.
-  string(REGEX REPLACE "(.)" "\\1 " spacedName "${name}")
-  string(REGEX REPLACE "(.)" "\\1 " spacedYear "${PartyYear}")
-  set(title "${spacedName}  ${spacedYear}  (${PartyShortName})")
-  string(LENGTH "${title}" length)
-  set(PartyTitleLine "${title}")
-  if(length LESS 78)
-    math(EXPR margin "(78 - ${length}) / 2")
-    string(REPEAT " " ${margin} spaces)
-    set(PartyTitleLine "${spaces}${title}")
+  string(REGEX REPLACE "(.)" "\\1 " _spaced_name "${PartyNameCapitals}")
+  string(REGEX REPLACE "(.)" "\\1 " _spaced_year "${PartyYear}")
+  set(PartyTitleLine "${_spaced_name}  ${_spaced_year}  (${PartyShortName})")
+  string(LENGTH "${PartyTitleLine}" _length)
+  if(_length LESS 78)
+    math(EXPR _margin "(78 - ${_length}) / 2")
+    string(REPEAT " " ${_margin} _spaces)
+    set(PartyTitleLine "${_spaces}${PartyTitleLine}")
   endif()
   # A heading's underline grows with the name in it.
-  string(LENGTH "${name}" length)
-  string(REPEAT "-" ${length} PartyNameRule)
+  string(LENGTH "${PartyNameCapitals}" _length)
+  string(REPEAT "-" ${_length} PartyNameRule)
+endmacro()
 
-  foreach(key IN LISTS INVITRO_PARTY_KEYS ITEMS
-          PartyDaysWord PartyLength PartyFirstDayOrdinal PartyLastDayOrdinal PartyDates
-          InformationFileName PartyTitleLine PartyNameRule)
-    set(${key} "${${key}}" PARENT_SCOPE)
+# The facts and the derived values in the caller's variables.  A file is
+# read and worked out once per configure; later calls take the values kept
+# from the first.
+function(_invitro_read_party_facts facts)
+  _invitro_party_tables()
+  string(MD5 id "${facts}")
+  get_property(kept GLOBAL PROPERTY INVITRO_PARTY_FACTS_${id})
+  if(NOT kept)
+    _invitro_parse_party_facts("${facts}")
+    _invitro_derive_party_facts("${facts}")
+    foreach(key IN LISTS _keys)
+      set_property(GLOBAL PROPERTY INVITRO_PARTY_FACT_${id}_${key} "${${key}}")
+    endforeach()
+    foreach(row IN LISTS INVITRO_PARTY_DERIVED)
+      string(REGEX MATCH "^[^ ]+" key "${row}")
+      set_property(GLOBAL PROPERTY INVITRO_PARTY_FACT_${id}_${key} "${${key}}")
+    endforeach()
+    set_property(GLOBAL PROPERTY INVITRO_PARTY_FACTS_${id} TRUE)
+  endif()
+  foreach(key IN LISTS _keys)
+    get_property(value GLOBAL PROPERTY INVITRO_PARTY_FACT_${id}_${key})
+    set(${key} "${value}" PARENT_SCOPE)
+  endforeach()
+  foreach(row IN LISTS INVITRO_PARTY_DERIVED)
+    string(REGEX MATCH "^[^ ]+" key "${row}")
+    get_property(value GLOBAL PROPERTY INVITRO_PARTY_FACT_${id}_${key})
+    set(${key} "${value}" PARENT_SCOPE)
   endforeach()
 endfunction()
 
@@ -190,29 +267,32 @@ endfunction()
 function(invitro_party_header header)
   _invitro_party_facts_file(facts ${ARGN})
   _invitro_read_party_facts("${facts}")
+  _invitro_party_tables()
   set(text "// Written by the build from facts/party.txt, where the facts are changed.\n")
   string(APPEND text "// The texts show capitals only, so every fact here is in capitals.\n")
   string(APPEND text "#pragma once\n\n#include <array>\n#include <string_view>\n\nnamespace invitro {\n\n")
-  foreach(key GroupName PartyName PartyShortName PartyYear PartyFirstYear PartyMonth PartyHours
-              PartyFirstDayOrdinal PartyLastDayOrdinal PartyDates PartyDaysWord PartyHosts PartyTown
-              PartyCountry PartyWebSite InformationFileName)
+  set(art)
+  set(rows 0)
+  foreach(key IN LISTS _header_keys)
     string(TOUPPER "${${key}}" value)
     string(APPEND text "inline constexpr std::string_view ${key} = \"${value}\";\n")
   endforeach()
-  string(APPEND text "\n// The short name in asterisk letters, rows 5 to 10 of the second page.\n")
-  string(APPEND text "inline constexpr std::array<std::string_view, 6> PartyShortNameArt = {\n")
-  foreach(row 1 2 3 4 5 6)
-    string(REPLACE "." " " value "${PartyShortNameArt${row}}")
-    string(APPEND text "    \"${value}\",\n")
+  foreach(key IN LISTS _keys)
+    if(_kind_${key} STREQUAL "art")
+      string(REPLACE "." " " value "${${key}}")
+      string(APPEND art "    \"${value}\",\n")
+      math(EXPR rows "${rows} + 1")
+    endif()
   endforeach()
-  string(APPEND text "};\n\n}  // namespace invitro\n")
+  string(APPEND text "\n// The short name in asterisk letters, rows 5 to 10 of the second page.\n")
+  string(APPEND text "inline constexpr std::array<std::string_view, ${rows}> PartyShortNameArt = {\n")
+  string(APPEND text "${art}};\n\n}  // namespace invitro\n")
   _invitro_write_if_changed("${header}" "${text}")
 endfunction()
 
 function(invitro_party_configure_file template output)
   _invitro_party_facts_file(facts ${ARGN})
   _invitro_read_party_facts("${facts}")
-  string(TOUPPER "${PartyName}" PartyNameCapitals)
   configure_file("${template}" "${output}" @ONLY)
 endfunction()
 
@@ -220,39 +300,6 @@ function(invitro_information_file_name variable)
   _invitro_party_facts_file(facts ${ARGN})
   _invitro_read_party_facts("${facts}")
   set(${variable} "${InformationFileName}" PARENT_SCOPE)
-endfunction()
-
-# Sets refused_name, refused_dir (<dir>/<name>), refused_facts (the changed
-# file in it) and refused_more (the case's fields after the value, a list).
-function(invitro_refused_facts_case case dir)
-  string(REPLACE "|" ";" fields "${case}")
-  list(GET fields 0 name)
-  list(GET fields 1 key)
-  list(GET fields 2 value)
-  list(SUBLIST fields 3 -1 more)
-  file(READ "${PROJECT_SOURCE_DIR}/facts/party.txt" facts)
-  string(REGEX REPLACE "\n${key}=[^\n]*" "\n${key}=${value}" facts "${facts}")
-  _invitro_write_if_changed("${dir}/${name}/party.txt" "${facts}")
-  set(refused_name ${name} PARENT_SCOPE)
-  set(refused_dir ${dir}/${name} PARENT_SCOPE)
-  set(refused_facts ${dir}/${name}/party.txt PARENT_SCOPE)
-  set(refused_more "${more}" PARENT_SCOPE)
-endfunction()
-
-function(invitro_refused_facts_compile_test case dir label)
-  cmake_parse_arguments(PARSE_ARGV 3 arg "" "SOURCE" "LINK;INCLUDE")
-  invitro_refused_facts_case("${case}" "${dir}")
-  get_filename_component(group "${dir}" NAME)
-  set(target ${group}_${refused_name})
-  set(test ${label}.${group}.${refused_name})
-  invitro_party_header(${refused_dir}/include/facts/party.h FACTS ${refused_facts})
-  # Left out of the build: only the test builds it.
-  add_library(${target} OBJECT EXCLUDE_FROM_ALL ${arg_SOURCE})
-  target_include_directories(${target} BEFORE PRIVATE ${refused_dir}/include ${arg_INCLUDE})
-  target_link_libraries(${target} PRIVATE ${arg_LINK})
-  add_test(NAME ${test} COMMAND ${CMAKE_COMMAND} --build ${PROJECT_BINARY_DIR} --target ${target})
-  set_tests_properties(${test} PROPERTIES
-    LABELS ${label} PASS_REGULAR_EXPRESSION "${refused_more}" RESOURCE_LOCK invitro_build_folder)
 endfunction()
 
 if(CMAKE_SCRIPT_MODE_FILE STREQUAL CMAKE_CURRENT_LIST_FILE)

@@ -1,6 +1,6 @@
 #include "intro/frame_loop.h"
 
-#include "backdrop/bands.h"
+#include "intro/frame_steps.h"
 #include "intro/startup.h"
 #include "music/hidden_song_keys.h"
 
@@ -19,17 +19,7 @@ StageEnd PumpWindowEvents(PlatformLayer& platform) {
 FrameResult RunFrame(Intro& intro, PlatformLayer& platform) {
   platform.ReadKeyboard();
   if (PumpWindowEvents(platform) == StageEnd::WindowClosed) return FrameResult::WindowClosed;
-  platform.FillScreen(RgbColour(0, 0, 0));
-  DrawBands(platform);
-  SwingLogo(intro.logo, platform);
-  DrawRainbowLines(intro.rainbowLines, intro.starfield, platform);
-  AdvanceCubeAngles(intro.cube);
-  RotateCube(intro.cube, intro.cube.CubeAngleX, intro.cube.CubeAngleY, intro.cube.CubeAngleZ);
-  ProjectCube(intro.cube);
-  DrawCube(intro.cube, platform);
-  DrawTypewriter(intro.typewriter, intro.texts, platform);
-  DrawScroller(intro.scroller, intro.texts, platform);
-  platform.PresentScreen();
+  for (const FrameStep& step : FrameSteps) step.run(intro, platform);
   HandleHiddenSongKeys(platform);
   return platform.KeyHeld(key::Escape) ? FrameResult::Escape : FrameResult::Continue;
 }

@@ -171,7 +171,9 @@ TEST(Golden, EveryEmbeddedFileIsLinkedInAsRecorded) {
                   INVITRO_GOLDEN_ACTUAL_DIR "/embedded_files.txt", table);
 }
 
-// Every character of both texts, of which the capture shows only a part.
+// Every character of both texts, of which the capture shows only a part, and
+// where the scroller pauses: the tests of the texts' forms find the marks in
+// the built texts, so this table is where this year's places are pinned.
 TEST(Golden, TheInvitationTextsReadAsRecorded) {
   InvitationTexts texts;
   Scroller scroller;
@@ -179,7 +181,8 @@ TEST(Golden, TheInvitationTextsReadAsRecorded) {
   BuildInvitationTexts(texts, scroller, typewriter);
   const std::string_view pages(texts.PageText);
   std::string table =
-      "# The invitation texts: FNV-1a 64 of each page and of the scroller's message.\n"
+      "# The invitation texts: FNV-1a 64 of each page and of the scroller's message,\n"
+      "# and where the message's pause marks (\"@\") stand, counted from 1.\n"
       "# text         characters  digest\n";
   auto add = [&](const std::string& name, std::string_view text) {
     char line[96];
@@ -191,6 +194,11 @@ TEST(Golden, TheInvitationTextsReadAsRecorded) {
     add("page " + std::to_string(page + 1), pages.substr(static_cast<std::size_t>(page * PageSize), PageSize));
   }
   add("scroll text", texts.ScrollText);
+  table += "pause marks   ";
+  for (std::size_t i = 0; i < texts.ScrollText.size(); ++i) {
+    if (texts.ScrollText[i] == '@') table += " " + std::to_string(i + 1);
+  }
+  table += "\n";
   ExpectSameTable(INVITRO_GOLDEN_TABLE_DIR "/texts.txt", INVITRO_GOLDEN_ACTUAL_DIR "/texts.txt", table);
 }
 

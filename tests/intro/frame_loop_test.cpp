@@ -1,19 +1,21 @@
 // The frame loop's steps, frame by frame: layering and no heap allocation
-// while a frame is drawn.
+// while a frame is drawn, for the whole frame and for each of its steps
+// (intro/frame_steps.h) alone, so that a failure names the step.
 #include <gtest/gtest.h>
 
 #include <utility>
 
 #include "backdrop/cube.h"
+#include "backdrop/rainbow_lines.h"
 #include "facts/shared_facts.h"
 #include "intro/frame_loop.h"
+#include "intro/frame_steps.h"
 #include "intro/startup.h"
 #include "platform/headless_backend.h"
 #include "platform/platform.h"
 #include "platform/virtual_sound_device.h"
 #include "support/allocation_counter.h"
 #include "support/main_screen.h"
-
 
 namespace invitro {
 namespace {
@@ -30,6 +32,28 @@ TEST(FrameLoop, DrawsAFrameWithoutTouchingTheHeap) {
   testing::CountAllocations allocations;
   for (int i = 0; i < 2000; ++i) RunFrame(*run.intro, *run.platform);
   EXPECT_EQ(allocations.Count(), 0);
+}
+
+TEST(FrameLoop, NoStepOfTheFrameTouchesTheHeap) {
+  PreparedIntro run;
+  for (int i = 0; i < 900; ++i) ASSERT_EQ(RunFrame(*run.intro, *run.platform), FrameResult::Continue);
+  for (const FrameStep& step : FrameSteps) {
+    testing::CountAllocations allocations;
+    for (int i = 0; i < 200; ++i) step.run(*run.intro, *run.platform);
+    EXPECT_EQ(allocations.Count(), 0) << step.name;
+  }
+}
+
+// The steps run alone do their work: the logo swings and the rainbow lines
+// are drawn over the black.
+TEST(FrameLoop, TheStepsDrawAndMoveOnTheirOwn) {
+  PreparedIntro run;
+  const int angle = run.intro->logo.LogoAngle;
+  for (const FrameStep& step : FrameSteps) {
+    if (step.name != "PresentScreen") step.run(*run.intro, *run.platform);
+  }
+  EXPECT_NE(run.platform->raster().ScreenPixel(0, UpperRainbowRow), RgbColour(0, 0, 0));
+  EXPECT_NE(run.intro->logo.LogoAngle, angle);
 }
 
 // The splash leaves the cube at its corners; the first frame turns it once.

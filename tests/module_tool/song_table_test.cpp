@@ -198,7 +198,7 @@ TEST_P(SongRenderTest, PlaysAsTheTableSays) {
 
   // Render in 128-frame steps, noting the position and the peak of each
   // second; a song with a jump back is rendered for twice its length.
-  const auto maxFrames = static_cast<std::size_t>((2 * seconds + (row.jump ? 0.0 : 10.0)) * tools::IntroSampleRate);
+  const auto maxFrames = static_cast<std::size_t>((2 * seconds + (row.jump ? 0.0 : 10.0)) * SoundRate);
   constexpr int StepFrames = 128;
   std::vector<std::int16_t> buffer(StepFrames * 2);
   std::vector<int> secondPeaks;
@@ -219,7 +219,7 @@ TEST_P(SongRenderTest, PlaysAsTheTableSays) {
     }
     for (int i = 0; i < bytesRead / 2; ++i) {
       const int value = std::abs(static_cast<int>(buffer[i]));
-      const std::size_t second = (frames + static_cast<std::size_t>(i / 2)) / tools::IntroSampleRate;
+      const std::size_t second = (frames + static_cast<std::size_t>(i / 2)) / SoundRate;
       if (secondPeaks.size() <= second) secondPeaks.resize(second + 1, 0);
       secondPeaks[second] = std::max(secondPeaks[second], value);
       if (value >= 32767) ++fullScale;
@@ -236,7 +236,7 @@ TEST_P(SongRenderTest, PlaysAsTheTableSays) {
     lastOrder = order;
     lastRow = songRow;
   }
-  const double played = static_cast<double>(frames) / tools::IntroSampleRate;
+  const double played = static_cast<double>(frames) / SoundRate;
 
   EXPECT_GE(seconds, 60.0);
   if (row.jump) {

@@ -150,8 +150,8 @@ TEST_P(WriterTest, BreaksJumpsAndLengthAsWritten) {
 
   tools::ModPlugHandle modplug = tools::LoadForIntro(once);
   ASSERT_TRUE(modplug);
-  const auto [positions, frames] = FollowPositions(modplug.get(), 60 * tools::IntroSampleRate);
-  EXPECT_NEAR(static_cast<double>(frames) / tools::IntroSampleRate, SmallSongSeconds(GetParam()), 0.3);
+  const auto [positions, frames] = FollowPositions(modplug.get(), 60 * SoundRate);
+  EXPECT_NEAR(static_cast<double>(frames) / SoundRate, SmallSongSeconds(GetParam()), 0.3);
   bool sawBreakTarget = false;
   for (std::size_t i = 1; i < positions.size(); ++i) {
     if (positions[i].order == 1 && positions[i - 1].order == 0) {
@@ -164,8 +164,8 @@ TEST_P(WriterTest, BreaksJumpsAndLengthAsWritten) {
 
   tools::ModPlugHandle looping = tools::LoadForIntro(tools::WriteModule(SmallSong(GetParam(), true)));
   ASSERT_TRUE(looping);
-  const auto [loopPositions, loopFrames] = FollowPositions(looping.get(), 45 * tools::IntroSampleRate);
-  EXPECT_GE(loopFrames, 45u * tools::IntroSampleRate) << "a song with a jump back never ends";
+  const auto [loopPositions, loopFrames] = FollowPositions(looping.get(), 45 * SoundRate);
+  EXPECT_GE(loopFrames, 45u * SoundRate) << "a song with a jump back never ends";
   int jumpsBack = 0;
   for (std::size_t i = 1; i < loopPositions.size(); ++i) {
     if (loopPositions[i].order < loopPositions[i - 1].order) {
@@ -187,10 +187,10 @@ TEST_P(WriterTest, SampleDataPlaysAtItsPitch) {
   song.patterns[0].at(0, 0) = Cell{Note(4, 0), 1, 64, 0, 0};
   tools::ModPlugHandle modplug = tools::LoadForIntro(tools::WriteModule(song));
   ASSERT_TRUE(modplug);
-  const std::vector<std::int16_t> pcm = tools::RenderForIntro(modplug.get(), 5 * tools::IntroSampleRate / 2);
-  ASSERT_EQ(pcm.size(), 5u * tools::IntroSampleRate);
+  const std::vector<std::int16_t> pcm = tools::RenderForIntro(modplug.get(), 5 * SoundRate / 2);
+  ASSERT_EQ(pcm.size(), 5u * SoundRate);
   int crossings = 0;
-  for (std::size_t i = tools::IntroSampleRate + 2; i < pcm.size(); i += 2) {
+  for (std::size_t i = SoundRate + 2; i < pcm.size(); i += 2) {
     if (pcm[i - 2] < 0 && pcm[i] >= 0) ++crossings;
   }
   EXPECT_NEAR(crossings, 2 * 8363.0 / 32.0, 2 * 261.3 * 0.02);

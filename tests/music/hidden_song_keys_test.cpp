@@ -6,6 +6,8 @@
 
 #include <vector>
 
+#include "facts/shared_facts.h"
+#include "platform/sound_device.h"
 #include "support/headless_platform.h"
 #include "support/song_testing.h"
 #include "support/tiny_mod.h"
@@ -19,7 +21,7 @@ using testing::SameAfterFirstFrame;
 using testing::Slice;
 using testing::TinyMod;
 
-constexpr int FrameSamples = 735;  // one 60 Hz frame of sound
+constexpr int FrameSamples = SoundRate / CapturedFramesPerSecond;  // one captured frame of sound, 735
 constexpr int HalfFrames = SongHalfBytes / SongBytesPerFrame;
 
 // Slot 0 loops; slot s (1..10) has s + 2 orders and no jump, so each song

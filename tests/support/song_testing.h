@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/song_slots.h"
+#include "platform/sound_device.h"
 #include "platform/virtual_sound_device.h"
 
 namespace invitro::testing {
@@ -22,7 +23,7 @@ inline void ApplyTableSettings() {
   s.mFlags = MODPLUG_ENABLE_OVERSAMPLING | MODPLUG_ENABLE_NOISE_REDUCTION;
   s.mChannels = 2;
   s.mBits = 16;
-  s.mFrequency = 44100;
+  s.mFrequency = SoundRate;
   s.mResamplingMode = MODPLUG_RESAMPLE_LINEAR;
   s.mStereoSeparation = 128;
   s.mMaxMixChannels = 32;

@@ -1,12 +1,10 @@
-// The forms both texts keep whatever their wording: the page text's length,
-// line kinds and page patterns, centred lines, the asterisk art and the
-// headings, pause marks followed by their still frames.  Some cases also pin
-// this year's texts on purpose, and fail when the wording or the party's
-// facts change: the scroll text's length (1324), the positions of its pause
-// marks (161, 234, 1144) and of its pieces' ends, the width of each still
-// word, and the characters this year's texts use (no Q or 5 on the pages; no
-// Q, Z, 5 or 7 in the scroller).  docs/changing.md lists them for the group
-// that writes next year's texts.
+// The forms both texts keep whatever their wording and the party's facts:
+// the page text's length, line kinds and page patterns, centred lines, the
+// asterisk art and the headings, the characters the fonts can show, pause
+// marks followed by their still frames, and how the message's pieces start
+// and end.  Every position is found in the built texts; this year's figures
+// (the message's length, where its marks stand) are pinned by the golden
+// table tests/golden/texts.txt, which scripts/record-references writes.
 #include "text/invitation_texts.h"
 
 #include <gtest/gtest.h>
@@ -16,8 +14,10 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "facts/party.h"
+#include "facts/shared_facts.h"
 #include "text/scroller.h"
 #include "text/typewriter.h"
 
@@ -60,10 +60,10 @@ std::string_view Row(const InvitationTexts& texts, int page, int row) {
 
 TEST(InvitationTexts, LengthsAreMeasuredFromTheFinishedTexts) {
   const BuiltTexts built;
-  EXPECT_EQ(built.texts.PageText.size(), 6900u);
-  EXPECT_EQ(built.texts.PageTextLength, 6900);
+  EXPECT_EQ(built.texts.PageText.size(), static_cast<std::size_t>(PageCount * PageSize));
+  EXPECT_EQ(built.texts.PageTextLength, PageCount * PageSize);
   EXPECT_EQ(built.texts.ScrollTextLength, static_cast<int>(built.texts.ScrollText.size()));
-  EXPECT_EQ(built.texts.ScrollTextLength, 1324) << "this year's message";
+  EXPECT_GT(built.texts.ScrollTextLength, 0);
 }
 
 TEST(InvitationTexts, EveryPageHasItsRowPatternAndSevenBlankRows) {
@@ -95,26 +95,21 @@ TEST(InvitationTexts, TextLinesAreCentredByHand) {
   }
 }
 
-// This year's characters; the typewriter's font also holds Q and 5.
+// The typewriter's font cells, the space and the hyphen, which types as a
+// gap; the hyphens stand on rows the pane shows.
 TEST(InvitationTexts, PageTextUsesOnlyWhatThePaneCanShow) {
   const BuiltTexts built;
-  const std::string_view allowed = " ABCDEFGHIJKLMNOPRSTUVWXYZ012346789*,-./";
-  std::vector<int> hyphens;
+  const std::string allowed = std::string(TypewriterFontCells) + " -";
   for (std::size_t i = 0; i < built.texts.PageText.size(); ++i) {
     const char c = built.texts.PageText[i];
-    EXPECT_NE(allowed.find(c), std::string_view::npos) << "'" << c << "' at " << i + 1;
-    if (c == '-') hyphens.push_back(static_cast<int>(i) + 1);
-    // Everything but the space and the hyphen has a glyph in the 16-pixel font.
+    EXPECT_NE(allowed.find(c), std::string::npos) << "'" << c << "' at " << i + 1;
     if (c != ' ' && c != '-') {
       EXPECT_GE(TypeGlyph(c), 0) << c;
-      EXPECT_LE(TypeGlyph(c), 40) << c;
+      EXPECT_LT(TypeGlyph(c), static_cast<int>(TypewriterFontCells.size())) << c;
     }
-  }
-  // Exactly two hyphens, both on the visible rows of page 5.
-  ASSERT_EQ(hyphens.size(), 2u);
-  for (int position : hyphens) {
-    EXPECT_EQ((position - 1) / PageSize, 4) << position;
-    EXPECT_LT((position - 1) % PageSize, PageContentRows * PageLineWidth) << position;
+    if (c == '-') {
+      EXPECT_LT(static_cast<int>(i) % PageSize, PageContentRows * PageLineWidth) << i + 1;
+    }
   }
 }
 
@@ -137,53 +132,55 @@ TEST(InvitationTexts, PageTwoCarriesAsteriskArtAndOpenPagesCarryHeadings) {
   }
 }
 
-// This year's characters; the scroller's font also holds Q, Z, 5 and 7.
+// The scroller font's cells, the space, the pause mark, and the question
+// mark, which the font lacks and shows through the wrap below "A" as the
+// slash.
 TEST(InvitationTexts, ScrollTextUsesOnlyWhatTheScrollerFontCanShow) {
   const BuiltTexts built;
-  const std::string_view allowed = " ABCDEFGHIJKLMNOPRSTUVWXY01234689!(),-./?@";
+  const std::string allowed = std::string(ScrollerFontCells) + " @?";
   for (std::size_t i = 0; i < built.texts.ScrollText.size(); ++i) {
     const char c = built.texts.ScrollText[i];
-    EXPECT_NE(allowed.find(c), std::string_view::npos) << "'" << c << "' at " << i + 1;
+    EXPECT_NE(allowed.find(c), std::string::npos) << "'" << c << "' at " << i + 1;
     EXPECT_GE(ScrollGlyph(c), 0) << c;
-    EXPECT_LE(ScrollGlyph(c), 44) << c;
+    EXPECT_LE(ScrollGlyph(c), ScrollerSpaceCell) << c;
   }
+  EXPECT_EQ(ScrollGlyph('?'), static_cast<int>(ScrollerFontCells.find('/')));
 }
 
-TEST(InvitationTexts, PauseMarksAreFollowedByTheirStillFrames) {
-  const BuiltTexts built;
-  const std::string& text = built.texts.ScrollText;
+// Where the marks stand, counted from 1.
+std::vector<std::size_t> PauseMarks(const std::string& text) {
   std::vector<std::size_t> marks;
   for (std::size_t i = 0; i < text.size(); ++i) {
     if (text[i] == '@') marks.push_back(i + 1);
   }
-  EXPECT_EQ(marks, (std::vector<std::size_t>{161, 234, 1144})) << "this year's message";
+  return marks;
+}
+
+// Three marks: the group, the party and its year, and a friend's name, each
+// centred in the 20 characters after the space that follows its mark.
+TEST(InvitationTexts, PauseMarksAreFollowedByTheirStillFrames) {
+  const BuiltTexts built;
+  const std::string& text = built.texts.ScrollText;
+  const std::vector<std::size_t> marks = PauseMarks(text);
+  ASSERT_EQ(marks.size(), 3u);
 
   // Appended piece by piece: GCC 12 at -O3 wrongly sees an overlapping copy
   // (-Wrestrict) in a chain of operator+ that starts from a literal.
   std::string partyAndYear = "(";
   partyAndYear.append(PartyShortName).append(" ").append(PartyYear).append(")");
-  struct StillFrame {
-    std::size_t mark;
-    std::size_t before;
-    std::size_t wordLength;
-    std::string word;  // empty: any capital letters
-  };
-  // This year's words: ten letters, ten characters and three letters.
-  const StillFrame frames[] = {
-      {161, 5, 10, std::string(GroupName)},
-      {234, 5, 10, partyAndYear},
-      {1144, 8, 3, ""},
-  };
-  for (const StillFrame& f : frames) {
-    ASSERT_LE(f.mark + 21, text.size());
-    EXPECT_EQ(text[f.mark], ' ') << f.mark;  // position mark + 1
-    const std::string frame = text.substr(f.mark + 1, 20);
-    const std::size_t after = 20 - f.before - f.wordLength;
-    EXPECT_EQ(frame.substr(0, f.before), std::string(f.before, ' ')) << frame;
-    EXPECT_EQ(frame.substr(f.before + f.wordLength), std::string(after, ' ')) << frame;
-    const std::string word = frame.substr(f.before, f.wordLength);
-    if (!f.word.empty()) {
-      EXPECT_EQ(word, f.word);
+  const std::string words[] = {std::string(GroupName), partyAndYear, ""};  // "": capital letters
+  for (std::size_t n = 0; n < marks.size(); ++n) {
+    const std::size_t mark = marks[n];
+    ASSERT_LE(mark + 21, text.size());
+    EXPECT_EQ(text[mark], ' ') << mark;  // position mark + 1
+    const std::string frame = text.substr(mark + 1, 20);
+    const std::size_t first = frame.find_first_not_of(' ');
+    ASSERT_NE(first, std::string::npos) << "mark at " << mark;
+    const std::size_t length = frame.find_last_not_of(' ') + 1 - first;
+    EXPECT_EQ(first, (20 - length) / 2) << "mark at " << mark << ": \"" << frame << '"';
+    const std::string word = frame.substr(first, length);
+    if (!words[n].empty()) {
+      EXPECT_EQ(word, words[n]);
     } else {
       EXPECT_TRUE(std::all_of(word.begin(), word.end(), [](char c) { return c >= 'A' && c <= 'Z'; }))
           << word;
@@ -191,30 +188,41 @@ TEST(InvitationTexts, PauseMarksAreFollowedByTheirStillFrames) {
   }
 }
 
+// The pieces joined: the text enters from the right after 27 spaces; the
+// first piece ends in "!!" and 8 spaces; the third closes with 2 spaces and
+// 26 full stops, and the fourth is "...." and 24 spaces, so the screen is
+// blank when the scroller starts over.  Elsewhere words stand one space
+// apart, but for the still frames.
 TEST(InvitationTexts, ScrollTextPiecesStartAndEndWhereTheyShould) {
   const BuiltTexts built;
   const std::string& text = built.texts.ScrollText;
-  auto at = [&](std::size_t position) { return text[position - 1]; };
-  auto run = [&](std::size_t first, std::size_t last, char c) {
-    return text.substr(first - 1, last - first + 1) == std::string(last - first + 1, c);
-  };
-  // 27 leading spaces, then the first word.
-  EXPECT_TRUE(run(1, 27, ' '));
-  EXPECT_NE(at(28), ' ');
-  // Where this year's pieces end.  The first ends in 8 spaces at 328-335;
-  // the second follows at once and ends in one space at 559.
-  EXPECT_NE(at(327), ' ');
-  EXPECT_TRUE(run(328, 335, ' '));
-  EXPECT_NE(at(336), ' ');
-  EXPECT_NE(at(558), ' ');
-  EXPECT_EQ(at(559), ' ');
-  EXPECT_NE(at(560), ' ');
-  // The third piece closes with 2 spaces and 26 full stops; the fourth is
-  // "...." and 24 spaces.
-  EXPECT_NE(at(1268), ' ');
-  EXPECT_TRUE(run(1269, 1270, ' '));
-  EXPECT_TRUE(run(1271, 1300, '.'));
-  EXPECT_TRUE(run(1301, 1324, ' '));
+  ASSERT_GT(text.size(), 27u + 56u);
+  EXPECT_EQ(text.substr(0, 27), std::string(27, ' '));
+  EXPECT_NE(text[27], ' ');
+
+  const std::string tail = "  " + std::string(30, '.') + std::string(24, ' ');
+  ASSERT_TRUE(text.ends_with(tail)) << text.substr(text.size() - tail.size());
+  const std::size_t tailStart = text.size() - tail.size();
+  EXPECT_NE(text[tailStart - 1], ' ');
+
+  const std::size_t firstEnd = text.find("!!");
+  ASSERT_NE(firstEnd, std::string::npos);
+  EXPECT_EQ(text.substr(firstEnd + 2, 8), std::string(8, ' '));
+  EXPECT_NE(text[firstEnd + 10], ' ');
+
+  // Every other run of spaces is one space long.
+  std::vector<bool> designed(text.size(), false);
+  for (std::size_t i = 0; i < 27; ++i) designed[i] = true;
+  for (std::size_t i = firstEnd + 2; i < firstEnd + 10; ++i) designed[i] = true;
+  for (std::size_t i = tailStart; i < text.size(); ++i) designed[i] = true;
+  for (const std::size_t mark : PauseMarks(text)) {
+    for (std::size_t i = mark; i < mark + 21 && i < text.size(); ++i) designed[i] = true;
+  }
+  for (std::size_t i = 1; i < text.size(); ++i) {
+    if (designed[i] || designed[i - 1]) continue;
+    EXPECT_FALSE(text[i] == ' ' && text[i - 1] == ' ') << "two spaces at " << i << ": \""
+                                                       << text.substr(i < 20 ? 0 : i - 20, 40) << '"';
+  }
 }
 
 TEST(InvitationTexts, BuildingGivesTheEffectsTheirStartingValues) {

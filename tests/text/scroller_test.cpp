@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "facts/party.h"
+#include "facts/shared_facts.h"
 #include "platform/trigonometry.h"
 #include "text/typewriter.h"
 #include "text_fixture.h"
@@ -197,10 +198,12 @@ TEST_F(ScrollerTest, EveryFrameMovesTheEntriesOfTheLoopIndexOnly) {
 
 TEST_F(ScrollerTest, TheFirstPauseShowsTheGroupStandingStillForFourSeconds) {
   StartWithOurTexts();
-  // 176 frames to the first step, then 8 frames a character: the "@" at 161
-  // has left slot 0 after frame 176 + 8 * 160.
-  for (int frame = 1; frame <= 1456; ++frame) Frame(false);
-  EXPECT_EQ(s.ScrollIndex, 162);
+  // 176 frames to the first step, then 8 frames a character: the first "@",
+  // at position `mark`, has left slot 0 after frame 176 + 8 * (mark - 1).
+  const int mark = static_cast<int>(texts.ScrollText.find('@')) + 1;
+  ASSERT_GT(mark, 0);
+  for (int frame = 1; frame <= 176 + 8 * (mark - 1); ++frame) Frame(false);
+  EXPECT_EQ(s.ScrollIndex, mark + 1);
   EXPECT_EQ(s.ScrollX, -32);
   EXPECT_FALSE(s.ScrollPauseRunning);
 
@@ -209,10 +212,10 @@ TEST_F(ScrollerTest, TheFirstPauseShowsTheGroupStandingStillForFourSeconds) {
   EXPECT_TRUE(s.ScrollPauseRunning);
   EXPECT_EQ(s.ScrollPauseStart, now);
   EXPECT_EQ(s.ScrollSpeed, 0);
-  EXPECT_EQ(s.ScrollIndex, 163);
+  EXPECT_EQ(s.ScrollIndex, mark + 2);
   EXPECT_EQ(s.ScrollX, 0);
   for (int slot = 0; slot < 20; ++slot) {
-    const int cell = ScrollGlyph(texts.ScrollText[162 + slot]);
+    const int cell = ScrollGlyph(texts.ScrollText[static_cast<std::size_t>(mark + 1 + slot)]);
     for (const int x : {32 * slot, 32 * slot + 31}) EXPECT_EQ(TileAt(p.layer, x).cell, cell) << x;
   }
   RunPauseToItsEnd(0);
@@ -351,8 +354,20 @@ TEST_F(ScrollerTest, NothingIsDrawnPastTheEndOfTheText) {
   EXPECT_EQ(s.ScrollX, 640);
 }
 
+// The message's own marks: a pause at each, standing on the 20 characters
+// after the mark's space; the scroller starts over 22 characters before the
+// end, on a blank screen.
 TEST_F(ScrollerTest, TheWholeMessagePausesThreeTimesAndStartsOverOnABlankScreen) {
   StartWithOurTexts();
+  // What the screen shows of a character: a letter, a space, or '#'.
+  auto shown = [](int cell) {
+    return cell == ScrollerSpaceCell ? ' ' : cell >= 0 && cell <= 25 ? static_cast<char>('A' + cell) : '#';
+  };
+  std::vector<int> marks;
+  for (std::size_t i = 0; i < texts.ScrollText.size(); ++i) {
+    if (texts.ScrollText[i] == '@') marks.push_back(static_cast<int>(i) + 1);
+  }
+  const int lastIndex = texts.ScrollTextLength - 23;
   struct Pause {
     int indexAfter;
     std::string still;
@@ -365,40 +380,39 @@ TEST_F(ScrollerTest, TheWholeMessagePausesThreeTimesAndStartsOverOnABlankScreen)
     const bool pausedBefore = s.ScrollPauseRunning;
     const int indexBefore = s.ScrollIndex;
     // Look at the screen only in the frames that matter.
-    const bool look = indexBefore >= 1290 || (!pausedBefore && s.ScrollX == -32);
+    const bool look = indexBefore >= lastIndex - 11 || (!pausedBefore && s.ScrollX == -32);
     Frame(look);
     if (s.ScrollPauseRunning && !pausedBefore) {
       std::string still;
-      for (int slot = 0; slot < 20; ++slot) {
-        const int cell = TileAt(p.layer, 32 * slot + 16).cell;
-        still += cell == 44 ? ' ' : cell >= 0 && cell <= 25 ? static_cast<char>('A' + cell) : '#';
-      }
+      for (int slot = 0; slot < 20; ++slot) still += shown(TileAt(p.layer, 32 * slot + 16).cell);
       pauses.push_back({s.ScrollIndex, still});
     }
     if (s.ScrollIndex < indexBefore) {
       // Started over: the screen shows nothing but blank tiles.
       for (int x = 0; x < ScreenWidth; x += 8) {
         const int cell = TileAt(p.layer, x).cell;
-        EXPECT_TRUE(cell == 44 || cell == -1) << "x " << x << " cell " << cell;
+        EXPECT_TRUE(cell == ScrollerSpaceCell || cell == -1) << "x " << x << " cell " << cell;
       }
       break;
     }
     highestIndex = std::max(highestIndex, s.ScrollIndex);
   }
-  EXPECT_EQ(highestIndex, 1301);
+  EXPECT_EQ(highestIndex, lastIndex);
   EXPECT_EQ(s.ScrollIndex, 1);
   EXPECT_EQ(s.ScrollX, 640);
+  ASSERT_EQ(pauses.size(), marks.size());
   ASSERT_EQ(pauses.size(), 3u);
-  EXPECT_EQ(pauses[0].indexAfter, 163);
-  EXPECT_EQ(pauses[1].indexAfter, 236);
-  EXPECT_EQ(pauses[2].indexAfter, 1146);
+  for (std::size_t n = 0; n < marks.size(); ++n) {
+    EXPECT_EQ(pauses[n].indexAfter, marks[n] + 2) << "mark at " << marks[n];
+    std::string expected;
+    for (int slot = 0; slot < 20; ++slot) {
+      expected += shown(ScrollGlyph(texts.ScrollText[static_cast<std::size_t>(marks[n] + 1 + slot)]));
+    }
+    EXPECT_EQ(pauses[n].still, expected) << "mark at " << marks[n];
+  }
   const std::size_t left = (20 - GroupName.size()) / 2;
   EXPECT_EQ(pauses[0].still,
             std::string(left, ' ') + std::string(GroupName) + std::string(20 - left - GroupName.size(), ' '));
-  EXPECT_EQ(pauses[1].still.substr(0, 5), "     ");
-  EXPECT_EQ(pauses[1].still.substr(15), "     ");
-  EXPECT_EQ(pauses[2].still.substr(0, 8), "        ");
-  EXPECT_EQ(pauses[2].still.substr(11), "         ");
 }
 
 }  // namespace

@@ -16,9 +16,6 @@
 namespace invitro::testing {
 namespace {
 
-constexpr int F9 = 67;  // the PC set-1 codes
-constexpr int F11 = 87;
-
 // Every pixel different from its neighbours, so that a block of the wrong
 // size, a shift or a smoothed edge shows.
 std::vector<Colour> Pattern() {
@@ -194,7 +191,7 @@ TEST(SdlFullscreen, F11CoversTheDisplayInWholePixelBlocksAndComesBackAsTheWindow
   // the window follows it once.
   RunCommand("xdotool keydown F11");
   KeySnapshot keys{};
-  EXPECT_TRUE(WaitFor([&] { return s.backend.ReadKeys(keys) && keys[F11]; }));
+  EXPECT_TRUE(WaitFor([&] { return s.backend.ReadKeys(keys) && keys[key::F11]; }));
   RunCommand("xdotool keyup F11");
   EXPECT_TRUE(WindowBecomes(s, {0, 0, 1920, 1080})) << "the window covers the display";
   EXPECT_TRUE(s.backend.Fullscreen());
@@ -283,7 +280,7 @@ TEST(SdlFullscreen, WhereWholePixelsLeaveMuchBlackF11FillsTheHeightSharpAndF9Swi
   // goes to whole pixels, 1x at the centre.
   RunCommand("xdotool keydown F9");
   KeySnapshot keys{};
-  EXPECT_TRUE(WaitFor([&] { return s.backend.ReadKeys(keys) && keys[F9]; }));
+  EXPECT_TRUE(WaitFor([&] { return s.backend.ReadKeys(keys) && keys[key::F9]; }));
   RunCommand("xdotool keyup F9");
   ASSERT_TRUE(PlacedIn(s, PictureMode::WholePixels));
   s.backend.Present(picture);

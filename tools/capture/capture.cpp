@@ -69,7 +69,7 @@ class CaptureBackend : public Backend {
   void Pause(int milliseconds) override {
     inner_.Pause(milliseconds);
     if (captured_ == 0) return;  // the pause before the window opens shows nothing
-    int stills = milliseconds * CaptureFrameRate / 1000;
+    int stills = milliseconds * CapturedFramesPerSecond / 1000;
     for (int i = 0; i < stills && !stopped_; ++i) Capture();
   }
   void ShowMessageBox(const char* title, const char* text) override {

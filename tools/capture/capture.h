@@ -15,13 +15,14 @@
 #include <vector>
 
 #include "facts/shared_facts.h"
+#include "platform/sound_device.h"
 #include "platform/types.h"
 #include "tools/capture/capture_options.h"
 
 namespace invitro::capture {
 
-constexpr int CaptureFrameRate = CapturedFramesPerSecond;
-constexpr int SampleFramesPerFrame = 44100 / CaptureFrameRate;  // 735
+// The sound of one captured frame: 735 sample frames.
+constexpr int SampleFramesPerFrame = SoundRate / CapturedFramesPerSecond;
 
 enum class Stage { FadeIn, FadeOut, Pause, Loop };
 const char* StageName(Stage stage);

@@ -19,19 +19,19 @@ struct NamedKey {
 
 // PC set-1 scan codes, named as on a US keyboard.
 constexpr NamedKey NamedKeys[] = {
-    {"ESCAPE", 1},  {"ESC", 1},     {"1", 2},       {"2", 3},       {"3", 4},
-    {"4", 5},       {"5", 6},       {"6", 7},       {"7", 8},       {"8", 9},
-    {"9", 10},      {"0", 11},      {"MINUS", 12},  {"EQUALS", 13}, {"BACKSPACE", 14},
-    {"TAB", 15},    {"Q", 16},      {"W", 17},      {"E", 18},      {"R", 19},
-    {"T", 20},      {"Y", 21},      {"U", 22},      {"I", 23},      {"O", 24},
-    {"P", 25},      {"RETURN", 28}, {"ENTER", 28},  {"LCTRL", 29},  {"A", 30},
-    {"S", 31},      {"D", 32},      {"F", 33},      {"G", 34},      {"H", 35},
-    {"J", 36},      {"K", 37},      {"L", 38},      {"LSHIFT", 42}, {"Z", 44},
-    {"X", 45},      {"C", 46},      {"V", 47},      {"B", 48},      {"N", 49},
-    {"M", 50},      {"RSHIFT", 54}, {"LALT", 56},   {"SPACE", 57},  {"F1", 59},
-    {"F2", 60},     {"F3", 61},     {"F4", 62},     {"F5", 63},     {"F6", 64},
-    {"F7", 65},     {"F8", 66},     {"F9", 67},     {"F10", 68},    {"F11", 87},
-    {"F12", 88},
+    {"ESCAPE", key::Escape}, {"ESC", key::Escape}, {"1", key::Digit1}, {"2", key::Digit2},
+    {"3", key::Digit3}, {"4", key::Digit4}, {"5", key::Digit5}, {"6", key::Digit6}, {"7", key::Digit7},
+    {"8", key::Digit8}, {"9", key::Digit9}, {"0", key::Digit0}, {"MINUS", key::Minus},
+    {"EQUALS", key::Equals}, {"BACKSPACE", key::Backspace}, {"TAB", key::Tab}, {"Q", key::Q},
+    {"W", key::W}, {"E", key::E}, {"R", key::R}, {"T", key::T}, {"Y", key::Y}, {"U", key::U},
+    {"I", key::I}, {"O", key::O}, {"P", key::P}, {"RETURN", key::Return}, {"ENTER", key::Return},
+    {"LCTRL", key::LeftCtrl}, {"A", key::A}, {"S", key::S}, {"D", key::D}, {"F", key::F}, {"G", key::G},
+    {"H", key::H}, {"J", key::J}, {"K", key::K}, {"L", key::L}, {"LSHIFT", key::LeftShift},
+    {"Z", key::Z}, {"X", key::X}, {"C", key::C}, {"V", key::V}, {"B", key::B}, {"N", key::N},
+    {"M", key::M}, {"RSHIFT", key::RightShift}, {"LALT", key::LeftAlt}, {"SPACE", key::Space},
+    {"F1", key::F1}, {"F2", key::F2}, {"F3", key::F3}, {"F4", key::F4}, {"F5", key::F5}, {"F6", key::F6},
+    {"F7", key::F7}, {"F8", key::F8}, {"F9", key::F9}, {"F10", key::F10}, {"F11", key::F11},
+    {"F12", key::F12},
 };
 
 std::optional<int> ParseNumber(std::string_view text) {

@@ -11,7 +11,7 @@ namespace invitro::capture {
 namespace {
 
 constexpr int VideoPipe = 0, SoundPipe = 1;
-constexpr int KeyFrameInterval = 2 * CaptureFrameRate;  // frames
+constexpr int KeyFrameInterval = 2 * CapturedFramesPerSecond;  // frames
 
 std::string Size(int width, int height) { return std::to_string(width) + "x" + std::to_string(height); }
 
@@ -25,7 +25,7 @@ std::vector<std::string> VideoEncoderArgs(const std::string& program, int width,
   // worth) while it takes no frames, and wait for sound we cannot make yet.
   return {program, "-hide_banner", "-loglevel", "error", "-y",
           "-probesize", "32", "-f", "rawvideo", "-pix_fmt", "yuv420p", "-video_size", Size(width, height),
-          "-framerate", std::to_string(CaptureFrameRate), "-i", "pipe:0",
+          "-framerate", std::to_string(CapturedFramesPerSecond), "-i", "pipe:0",
           "-probesize", "32", "-f", std::endian::native == std::endian::little ? "s16le" : "s16be",
           "-ar", std::to_string(SoundRate), "-ac", std::to_string(SoundChannels), "-i", "pipe:3",
           "-map", "0:v", "-map", "1:a",

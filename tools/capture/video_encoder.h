@@ -40,9 +40,11 @@ class VideoEncoder {
   // cannot be started.
   bool Start(const std::string& program, const std::string& path, int width, int height,
              std::string& error);
-  // A frame, then the sound played after it; false once ffmpeg has stopped
-  // reading.
+  // A frame, converted and offered to ffmpeg's video pipe; it is written
+  // while the sound that follows it is.
   void AddFrame(std::span<const Colour> frame);
+  // The sound played after the frame: returns once everything offered so
+  // far is written, false once ffmpeg has stopped reading.
   bool AddSound(std::span<const std::int16_t> samples);
   // Ends the inputs, waits for ffmpeg and, when it finished well, moves the
   // file to its name.  False, with the reason in `error`, otherwise; then

@@ -12,7 +12,10 @@ constexpr std::uint8_t BlackLuma = 16, BlackChroma = 128;
 
 // BT.601's weights, squeezed into the limited range (219 / 255 for luma,
 // 224 / 255 for chroma) and scaled by 65536; each chroma row sums to zero.
-int Luma(int r, int g, int b) { return ((16829 * r + 33039 * g + 6416 * b + (1 << 15)) >> 16) + 16; }
+constexpr int LumaRed = 16829, LumaGreen = 33039, LumaBlue = 6416;
+int Luma(int r, int g, int b) {
+  return ((LumaRed * r + LumaGreen * g + LumaBlue * b + (1 << 15)) >> 16) + BlackLuma;
+}
 
 // From the sums of a 2 x 2 block's four pixels: the sums carry four times
 // the mean, so the shift is two bits wider.
@@ -43,7 +46,7 @@ void LumaRow(const Colour* pixels, std::uint8_t* out, std::size_t count) {
       Lanes4 p;
       std::memcpy(&p, pixels + i, sizeof p);
       const Lanes4 r = p & 0xFF, g = (p >> 8) & 0xFF, b = (p >> 16) & 0xFF;
-      const Lanes4 y = ((16829 * r + 33039 * g + 6416 * b + (1 << 15)) >> 16) + 16;
+      const Lanes4 y = ((LumaRed * r + LumaGreen * g + LumaBlue * b + (1 << 15)) >> 16) + BlackLuma;
       for (int lane = 0; lane < 4; ++lane) bytes[lane] = static_cast<std::uint8_t>(y[lane]);
     }
     std::memcpy(out + i, bytes, sizeof bytes);
@@ -86,8 +89,9 @@ void Borders(std::uint8_t* row, int width, int before, int picture, std::uint8_t
   std::memset(row + before + picture, border, static_cast<std::size_t>(width - before - picture));
 }
 
-// Each of `count` bytes written `times` times over: one store per byte for
-// the factors a video up to 3840 x 2160 has, not a call per byte.
+// Each of `count` bytes written `times` times over, not a call per byte:
+// one copy of the row at factor 1, one 16- or 32-bit store per byte at 2
+// and 4, and a store per written byte at any other factor (3).
 void Repeat(const std::uint8_t* bytes, int count, int times, std::uint8_t* out) {
   const auto spread = [&](auto ones) {  // ones: 0x0101 or 0x01010101
     for (int i = 0; i < count; ++i, out += sizeof ones) {

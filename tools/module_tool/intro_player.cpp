@@ -35,8 +35,8 @@ std::vector<std::uint8_t> WavBytes(std::span<const std::int16_t> interleaved) {
   out.U32(16);
   out.U16(1);  // PCM
   out.U16(2);
-  out.U32(IntroSampleRate);
-  out.U32(IntroSampleRate * 4);
+  out.U32(SoundRate);
+  out.U32(SoundRate * 4);
   out.U16(4);
   out.U16(16);
   out.Raw("data");

@@ -12,10 +12,10 @@
 #include <libmodplug/modplug.h>
 
 #include "platform/module_player.h"
+#include "platform/sound_device.h"
 
 namespace invitro::tools {
 
-constexpr int IntroSampleRate = 44100;
 constexpr unsigned IntroMasterVolume = ModuleMasterVolume;
 
 struct ModPlugCloser {

@@ -104,13 +104,13 @@ int RenderWav(int slot, const std::filesystem::path& file, double seconds) {
     std::cerr << "module_tool: libmodplug refuses slot " << slot << "\n";
     return 1;
   }
-  const auto frames = static_cast<std::size_t>(seconds * IntroSampleRate);
+  const auto frames = static_cast<std::size_t>(seconds * invitro::SoundRate);
   const std::vector<std::int16_t> pcm = RenderForIntro(song.get(), frames);
   if (!WriteBytes(file, WavBytes(pcm))) {
     std::cerr << "module_tool: cannot write " << file.string() << "\n";
     return 1;
   }
-  std::cout << file.string() << ": " << static_cast<double>(pcm.size() / 2) / IntroSampleRate << " s\n";
+  std::cout << file.string() << ": " << static_cast<double>(pcm.size() / 2) / invitro::SoundRate << " s\n";
   return 0;
 }
 
@@ -137,7 +137,7 @@ int CheckAll() {
     const int orders = static_cast<int>(ModPlug_NumPatterns(song.get()));  // counts orders
     const int patterns = CountPatterns(song.get());
     const std::vector<std::int16_t> pcm =
-        RenderForIntro(song.get(), static_cast<std::size_t>(CheckSeconds * IntroSampleRate));
+        RenderForIntro(song.get(), static_cast<std::size_t>(CheckSeconds * invitro::SoundRate));
     int peak = 0;
     double sumSquares = 0.0;
     for (std::int16_t value : pcm) {
@@ -146,7 +146,7 @@ int CheckAll() {
     }
     const double rms = pcm.empty() ? 0.0 : std::sqrt(sumSquares / static_cast<double>(pcm.size()));
     std::printf("%-22s %6zu %8d %6d %8d %8.1f %9d %9.0f\n", entry.fileName, bytes.size(), channels, orders,
-                patterns, static_cast<double>(pcm.size() / 2) / IntroSampleRate, peak, rms);
+                patterns, static_cast<double>(pcm.size() / 2) / invitro::SoundRate, peak, rms);
   }
   return failures == 0 ? 0 : 1;
 }
