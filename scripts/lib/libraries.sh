@@ -18,7 +18,7 @@
 #       The prefix holds the source package's licence as PREFIX/copyright.
 #
 # Every build is cached under the key
-#   TARGET-TAG-COMPILER-rRECIPE-LIBRARY-VERSION
+#   TAG-COMPILER-rRECIPE-LIBRARY-VERSION
 # e.g. windows-x86_64-gcc12-posix-r1-sdl2-2.26.5+dfsg-1, where VERSION is the
 # one really unpacked (with "%" for an epoch's ":").  Raise the target's
 # RECIPE in _library_target when a recipe below changes what it makes for it.
@@ -55,7 +55,6 @@ library_prefix() {
   fi
   local target=$1 library=$2 tag compiler recipe src version zlib=""
   read -r tag compiler recipe < <(_library_target "$target") || return 2
-  [ -n "$tag" ] || return 2
   if ! _library_wanted "$target" "$library"; then
     echo "library_prefix: no recipe for $library on $target" >&2
     return 2
