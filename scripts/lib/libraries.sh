@@ -20,8 +20,9 @@
 # Every build is cached under the key
 #   TAG-COMPILER-rRECIPE-LIBRARY-VERSION
 # e.g. windows-x86_64-gcc12-posix-r1-sdl2-2.26.5+dfsg-1, where VERSION is the
-# one really unpacked (with "%" for an epoch's ":").  Raise the target's
-# RECIPE in _library_target when a recipe below changes what it makes for it.
+# one really unpacked, without its epoch ("1:"): emcc fails on a "%" in a
+# path, and ":" would split a search path.  Raise the target's RECIPE in
+# _library_target when a recipe below changes what it makes for it.
 
 # Prints "TAG COMPILER RECIPE" for target $1, or fails for an unknown one.
 _library_target() {
@@ -76,7 +77,7 @@ library_prefix() {
   fi
   local root
   root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
-  cached_build "$tag-$compiler-r$recipe-$library-${version//:/%}" \
+  cached_build "$tag-$compiler-r$recipe-$library-${version#*:}" \
     _library_recipe "$target" "$library" "$src" "$root" $zlib
 }
 
@@ -92,9 +93,7 @@ _library_recipe() {
   local web_cflags=-O2
   case $library in
     zlib)
-      # zlib's configure builds in its source folder: a scratch copy.
-      mkdir -p "$prefix/.build"
-      cp -a "$src/." "$prefix/.build/"
+      _library_source_copy "$prefix" "$src"
       (
         cd "$prefix/.build"
         quiet "$prefix/build.log" env CFLAGS="$web_cflags" emconfigure ./configure --static --prefix="$prefix"
@@ -115,7 +114,7 @@ _library_recipe() {
       _library_cmake_install "$prefix"
       ;;
     modplug)
-      local configure=("$src/configure" --prefix="$prefix" --disable-shared --enable-static) make=(make)
+      local configure=(./configure --prefix="$prefix" --disable-shared --enable-static) make=(make)
       case $target in
         linux) configure+=(--with-pic) ;;
         windows) configure+=(--host=$mingw CC=$mingw-gcc-posix CXX=$mingw-g++-posix) ;;
@@ -125,7 +124,7 @@ _library_recipe() {
             CFLAGS="$web_cflags" CXXFLAGS="$web_cflags")
           make=(emmake make) ;;
       esac
-      mkdir -p "$prefix/.build"
+      _library_source_copy "$prefix" "$src"
       (
         cd "$prefix/.build"
         quiet "$prefix/build.log" "${configure[@]}"
@@ -154,6 +153,14 @@ _library_recipe() {
   if [ -f "$src/debian/copyright" ]; then
     cp "$src/debian/copyright" "$prefix/copyright"
   fi
+}
+
+# PREFIX SOURCE: a copy of SOURCE in PREFIX/.build, for the configure
+# scripts, which build in their source folder.  It also keeps the cached
+# source's path, which holds the epoch's "%", out of emcc's arguments.
+_library_source_copy() {
+  mkdir -p "$1/.build"
+  cp -a "$2/." "$1/.build/"
 }
 
 # PREFIX TARGET SOURCE REPOSITORY-ROOT OPTIONS...: configures a CMake
