@@ -1,7 +1,9 @@
-# Debian source packages and a build cache, for the scripts that build
-# third-party libraries from them (scripts/lib/libraries.sh: the release
-# archive, the Windows and the web builds) and for scripts/test-windows'
-# wine prefix.  Source it from bash:  . scripts/lib/debian.sh
+# Debian's archive, its source packages and a build cache: for the scripts
+# that build third-party libraries from source (scripts/lib/libraries.sh:
+# the release archive, the Windows and the web builds), for
+# scripts/test-windows' wine prefix and for scripts/fresh-machine-check's
+# Debian roots (debian_archives).  Source it from bash:
+#   . scripts/lib/debian.sh            (from the repository's root)
 #
 # Everything is kept outside the repository, under
 #   ${XDG_CACHE_HOME:-$HOME/.cache}/invitro/      (printed by invitro_cache_dir)
