@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # What the bash scripts under scripts/ share.  Source it from bash:
 #   . scripts/lib/common.sh            (from the repository's root)
 #

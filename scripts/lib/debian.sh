@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Debian's archive, its source packages and a build cache: for the scripts
 # that build third-party libraries from source (scripts/lib/libraries.sh:
 # the release archive, the Windows and the web builds), for

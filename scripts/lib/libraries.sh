@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # The third-party libraries the intro is built against where Debian's own
 # packages do not fit, each built once from Debian's source package (the
 # versions are in scripts/lib/versions.sh) into the build cache of
@@ -95,7 +96,7 @@ _library_recipe() {
     zlib)
       _library_source_copy "$prefix" "$src"
       (
-        cd "$prefix/.build"
+        cd "$prefix/.build" || exit 1
         quiet "$prefix/build.log" env CFLAGS="$web_cflags" emconfigure ./configure --static --prefix="$prefix"
         quiet "$prefix/build.log" nice emmake make -j"$(nproc)" libz.a
         quiet "$prefix/build.log" emmake make install
@@ -105,7 +106,7 @@ _library_recipe() {
       local options=(-DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF)
       case $target in
         # The static zlib: with the import library the program would need zlib1.dll.
-        windows) options+=(-DZLIB_LIBRARY=/usr/$mingw/lib/libz.a -DZLIB_INCLUDE_DIR=/usr/$mingw/include) ;;
+        windows) options+=(-DZLIB_LIBRARY="/usr/$mingw/lib/libz.a" -DZLIB_INCLUDE_DIR="/usr/$mingw/include") ;;
         web)
           options+=(-DCMAKE_C_FLAGS="$web_cflags" -DZLIB_INCLUDE_DIR="$zlib/include"
             -DZLIB_LIBRARY="$zlib/lib/libz.a" -DPNG_HARDWARE_OPTIMIZATIONS=OFF -Dld-version-script=OFF) ;;
@@ -117,7 +118,7 @@ _library_recipe() {
       local configure=(./configure --prefix="$prefix" --disable-shared --enable-static) make=(make)
       case $target in
         linux) configure+=(--with-pic) ;;
-        windows) configure+=(--host=$mingw CC=$mingw-gcc-posix CXX=$mingw-g++-posix) ;;
+        windows) configure+=(--host="$mingw" CC="$mingw-gcc-posix" CXX="$mingw-g++-posix") ;;
         # Its config.sub predates wasm32; the i686 name only gets past it.
         web)
           configure=(emconfigure "${configure[@]}" --host=i686-pc-linux-gnu
@@ -126,7 +127,7 @@ _library_recipe() {
       esac
       _library_source_copy "$prefix" "$src"
       (
-        cd "$prefix/.build"
+        cd "$prefix/.build" || exit 1
         quiet "$prefix/build.log" "${configure[@]}"
         quiet "$prefix/build.log" nice "${make[@]}" -j"$(nproc)"
         quiet "$prefix/build.log" "${make[@]}" install

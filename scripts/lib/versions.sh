@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # The versions of Debian's source packages that scripts/lib/libraries.sh
 # builds the libraries from, for the Windows build (scripts/build-windows),
 # the browser build (scripts/build-web) and the Linux release archive
