@@ -1,6 +1,10 @@
-# Debian source packages and a build cache for the scripts that build
-# third-party libraries from them (the Windows build, the release checks).
-# Source it from bash:  . "$(dirname "$0")/lib/debian.sh"
+# shellcheck shell=bash
+# Debian's archive, its source packages and a build cache: for the scripts
+# that build third-party libraries from source (scripts/lib/libraries.sh:
+# the release archive, the Windows and the web builds), for
+# scripts/test-windows' wine prefix and for scripts/fresh-machine-check's
+# Debian roots (debian_archives).  Source it from bash:
+#   . scripts/lib/debian.sh            (from the repository's root)
 #
 # Everything is kept outside the repository, under
 #   ${XDG_CACHE_HOME:-$HOME/.cache}/invitro/      (printed by invitro_cache_dir)
@@ -14,7 +18,7 @@
 #       (one-line and deb822 forms). Other sources the machine lists are left
 #       out. Fails when there is none.
 #
-#   debian_source NAME VERSION
+#   debian_source [--exact] NAME VERSION
 #       Prints the directory of Debian's source package NAME at exactly
 #       VERSION (e.g. "libpng1.6" "1.6.39-2+deb12u5"), with Debian's patches
 #       applied. Downloaded and unpacked once; later calls print the cached
@@ -22,7 +26,8 @@
 #       When the pinned version cannot be downloaded, says so with the
 #       versions the archive lists and takes the one bookworm itself lists
 #       instead (debian_source_version tells which); returns 1 when that
-#       fails too. Needs apt-get, apt-cache and dpkg-source (dpkg-dev).
+#       fails too. With --exact (a release) there is no such fallback: it
+#       returns 1. Needs apt-get, apt-cache and dpkg-source (dpkg-dev).
 #
 #   debian_source_version DIR
 #       Prints the version of the source package whose directory debian_source
@@ -31,18 +36,19 @@
 #
 #   cached_build KEY FUNCTION [ARGS...]
 #       Prints the directory $(invitro_cache_dir)/build/KEY. The first time,
-#       runs FUNCTION DIR ARGS... (output to stderr) to fill it; when FUNCTION
-#       fails the directory is removed and cached_build returns 1. Put every
-#       version and setting that changes the result into KEY. DIR is final
-#       (not renamed afterwards), so absolute paths in what it installs stay
-#       true.
+#       runs FUNCTION DIR ARGS... (output to stderr) to fill it, in a bash of
+#       its own under "set -euo pipefail" that knows this shell's functions
+#       and exported variables, nothing else: the first step that fails ends
+#       it, and FUNCTION takes what it needs as arguments. When it fails the
+#       directory is removed and cached_build returns 1. Put every version
+#       and setting that changes the result into KEY. DIR is final (not
+#       renamed afterwards), so absolute paths in what it installs stay true.
 #
 # Both cache functions take a lock, so two scripts may run them at once.
 #
-#   quiet COMMAND [ARGS...]
-#       For the functions cached_build runs: runs one build step with its
-#       output appended to the file named by the caller's $log; when it
-#       fails, shows the log's last 30 lines on stderr and returns 1.
+#   quiet LOG COMMAND [ARGS...]
+#       Runs one build step with its output appended to the file LOG; when
+#       it fails, shows LOG's last 30 lines on stderr and returns 1.
 
 invitro_cache_dir() {
   printf '%s\n' "${XDG_CACHE_HOME:-$HOME/.cache}/invitro"
@@ -187,8 +193,13 @@ _debian_unpack() {
 }
 
 debian_source() {
+  local exact=0
+  if [ "${1:-}" = --exact ]; then
+    exact=1
+    shift
+  fi
   if [ $# -ne 2 ]; then
-    echo "usage: debian_source NAME VERSION" >&2
+    echo "usage: debian_source [--exact] NAME VERSION" >&2
     return 2
   fi
   local name=$1 version=$2 cache dir
@@ -207,6 +218,10 @@ debian_source() {
       echo "debian_source: could not download $name $version; the archive lists:" >&2
       _debian_apt "$cache/apt" apt-cache showsrc "$name" 2>/dev/null |
         awk '$1 == "Version:" { print "  " $2 }' >&2
+      if [ "$exact" -eq 1 ]; then
+        echo "debian_source: only $name $version will do: pin one the archive has in scripts/lib/versions.sh" >&2
+        exit 1
+      fi
       # An update suite may list a version whose files are not there (yet):
       # take the one the release itself carries.
       local fallback
@@ -247,7 +262,9 @@ cached_build() {
     [ -f "$dir/.complete" ] && exit 0
     rm -rf "$dir"
     mkdir -p "$dir"
-    if ! "$1" "$dir" "${@:2}" >&2; then
+    # A bash of its own: here, left of "||" and inside the caller's "$(...)",
+    # set -e would not hold.
+    if ! bash -c "$(declare -f)"$'\nset -euo pipefail\n"$@"' cached_build "$1" "$dir" "${@:2}" >&2; then
       echo "cached_build: building $key failed" >&2
       rm -rf "$dir"
       exit 1
@@ -258,6 +275,12 @@ cached_build() {
 }
 
 quiet() {
+  if [ $# -lt 2 ]; then
+    echo "usage: quiet LOG COMMAND [ARGS...]" >&2
+    return 2
+  fi
+  local log=$1
+  shift
   if ! "$@" >>"$log" 2>&1; then
     tail -n 30 "$log" >&2
     return 1
