@@ -72,6 +72,12 @@ async function expectPlacement(page, what, mode, rect, edgeSlack = 0) {
   }, mode, rect.width);
   assert.deepEqual([placed.x, placed.y, placed.width, placed.height],
     [rect.x, rect.y, rect.width, rect.height], `${what}: where the picture is`);
+  // The buttons over the stage's corner fade once the pointer is still
+  // away from them.
+  await page.puppeteer.mouse.move(1, 1);
+  await page.evaluate(() => document.getElementById('stage').classList.remove('pointer-moved'));
+  await page.waitFor(() => [...document.querySelectorAll('#buttons button')]
+    .every((b) => getComputedStyle(b).opacity === '0'));
   const shot = await page.screenshot();
   // Whole pixels are exact blocks; a fill mixes only what each pixel covers.
   const { broken, mixes, first } =
@@ -118,9 +124,9 @@ describe('the page fills the screen sharp in Chromium', () => {
     const { broken, first } = sharpFillDifferences(shot, rect, expected, 3, 1);
     console.log(`# phone at ratio 3: ${broken} of ${rect.width * rect.height} device pixels break ` +
                 `the sharp rule, the first ${JSON.stringify(first)}`);
-    // Every device pixel a step away from the edges is within 40 of what
-    // its square covers: the picture is there, the right way up, filling the width.
-    const near = sharpFillDifferences(shot, rect, expected, 40, 2);
+    // The picture is there, filling the width: every device pixel is of
+    // the picture pixels within two device pixels of its square.
+    const near = sharpFillDifferences(shot, rect, expected, 3, 2, 2);
     assert.equal(near.broken, 0, `the picture is not where it should be: ${JSON.stringify(near.first)}`);
     assert.deepEqual(await page.errors(), []);
     await page.close();

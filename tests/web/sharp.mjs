@@ -10,7 +10,9 @@
 // black or the edge's colours: where an edge falls between two CSS pixels
 // (at ratio 3, device row 827 is CSS row 275.67), a browser snaps the box's
 // edge to a neighbouring device pixel.
-export function sharpFillDifferences(shot, rect, picture, tolerance = 3, edgeSlack = 0) {
+// reach: device pixels the square is widened by on every side (0: the rule
+// itself; more: the picture is there, give or take that many pixels).
+export function sharpFillDifferences(shot, rect, picture, tolerance = 3, edgeSlack = 0, reach = 0) {
   let broken = 0;
   let mixes = 0;
   let first = null;
@@ -34,10 +36,10 @@ export function sharpFillDifferences(shot, rect, picture, tolerance = 3, edgeSla
       }
       if (dx >= 0 && dy >= 0 && dx < rect.width && dy < rect.height) {
         // The picture pixels under this device pixel's square.
-        const x0 = Math.floor(dx * sx);
-        const x1 = Math.min(picture.width - 1, Math.ceil((dx + 1) * sx) - 1);
-        const y0 = Math.floor(dy * sy);
-        const y1 = Math.min(picture.height - 1, Math.ceil((dy + 1) * sy) - 1);
+        const x0 = Math.max(0, Math.floor((dx - reach) * sx));
+        const x1 = Math.min(picture.width - 1, Math.ceil((dx + 1 + reach) * sx) - 1);
+        const y0 = Math.max(0, Math.floor((dy - reach) * sy));
+        const y1 = Math.min(picture.height - 1, Math.ceil((dy + 1 + reach) * sy) - 1);
         low = [255, 255, 255];
         high = [0, 0, 0];
         covered = (x1 - x0 + 1) * (y1 - y0 + 1);
