@@ -87,40 +87,34 @@ function canvasBox(page) {
 
 // Device pixels of the page that differ from the picture enlarged n times
 // with its corner at (x, y): each picture pixel must be an n x n block of
-// exactly its colour (within `tolerance` per channel), and the largest
-// difference of any channel.
-function blockDifferences(shot, x, y, n, picture, tolerance = 0) {
+// exactly its colour.
+function blockDifferences(shot, x, y, n, picture) {
   let count = 0;
   let first = null;
-  let largest = 0;
   for (let dy = 0; dy < picture.height * n; ++dy) {
     for (let dx = 0; dx < picture.width * n; ++dx) {
       const s = ((y + dy) * shot.width + x + dx) * 4;
       const p = (Math.floor(dy / n) * picture.width + Math.floor(dx / n)) * 4;
-      const off = Math.max(Math.abs(shot.data[s] - picture.data[p]),
-        Math.abs(shot.data[s + 1] - picture.data[p + 1]), Math.abs(shot.data[s + 2] - picture.data[p + 2]));
-      largest = Math.max(largest, off);
-      if (off > tolerance) {
+      if (shot.data[s] !== picture.data[p] || shot.data[s + 1] !== picture.data[p + 1] ||
+          shot.data[s + 2] !== picture.data[p + 2]) {
         if (!first) first = { x: x + dx, y: y + dy, shown: [...shot.data.subarray(s, s + 3)],
                               expected: [...picture.data.subarray(p, p + 3)] };
         ++count;
       }
     }
   }
-  return { count, first, largest };
+  return { count, first };
 }
 
 // The page shows the capture tool's picture at its own factor, in whole
-// device-pixel blocks; the largest difference of a channel is returned.
-async function assertShows(page, picture, what, tolerance = 0) {
+// device-pixel blocks.
+async function assertShows(page, picture, what) {
   const n = await page.evaluate(() => window.invitro.scale());
   const box = await canvasBox(page);
   assert.deepEqual([box.width, box.height], [640 * n, 480 * n], `${what}: the canvas's size at ${n}x`);
-  const { count, first, largest } = blockDifferences(await page.screenshot(), box.x, box.y, n, picture,
-                                                      tolerance);
+  const { count, first } = blockDifferences(await page.screenshot(), box.x, box.y, n, picture);
   assert.equal(count, 0, `${what}: device pixels differing from the capture enlarged ${n}x: ` +
     `${count}, the first ${JSON.stringify(first)}`);
-  return largest;
 }
 
 // Canvas pixels that are not black in the page's picture.
@@ -228,7 +222,7 @@ for (const name of Engines) {
       await page.close();
     });
 
-    it(`shows frame ${LoopFrame} as the capture tool does, in 2 x 2 device-pixel blocks`, async (t) => {
+    it(`shows frame ${LoopFrame} as the capture tool does, in 2 x 2 device-pixel blocks`, async () => {
       const page = await engine.open(`${baseUrl}?frame=${LoopFrame}&seed=1`,
         { width: 1280, height: 960, ratio: 1 });
       await waitForState(page, 'waiting');
@@ -237,12 +231,7 @@ for (const name of Engines) {
       assert.equal(await page.evaluate(() => window.invitro.shownFrames()), LoopFrame,
         'the show holds at the asked frame');
       assert.equal(await page.evaluate(() => window.invitro.scale()), 2);
-      // WebKit's screenshots through its WebDriver come colour-converted
-      // (0,51,100 reads 1,49,96): there each channel is held within 6 of
-      // the capture's, and the largest difference is reported.
-      const largest = await assertShows(page, expectedFrame(LoopFrame), `${name} at 1280 x 960`,
-        name === 'webkit' ? 6 : 0);
-      if (largest > 0) t.diagnostic(`${name}: the screenshot's colours differ by up to ${largest}`);
+      await assertShows(page, expectedFrame(LoopFrame), `${name} at 1280 x 960`);
       assert.deepEqual(await page.errors(), []);
       await page.close();
     });
