@@ -2,9 +2,9 @@
 
 #include <SDL.h>
 
-namespace invitro {
+#include "facts/shared_facts.h"
 
-constexpr std::int64_t TestFramesPerSecond = 60;
+namespace invitro {
 
 WebBackend::WebBackend(std::optional<std::uint64_t> testSeed)
     : SdlBackend(Pacing::Host, FullscreenKey::None), testSeed_(testSeed) {}
@@ -56,7 +56,7 @@ void WebBackend::SetHidden(bool hidden) {
 std::uint32_t WebBackend::Milliseconds() {
   if (testSeed_) {
     const std::int64_t frames = frames_ < 0 ? 0 : frames_;
-    return static_cast<std::uint32_t>(frames * 1000 / TestFramesPerSecond);
+    return static_cast<std::uint32_t>(frames * 1000 / CapturedFramesPerSecond);
   }
   const std::uint64_t now = hidden_ ? hiddenSince_ : SDL_GetTicks64();
   return static_cast<std::uint32_t>(now - hiddenTotal_);

@@ -2,9 +2,10 @@
 // frame loop, which calls once per display frame, paces the presents.  The
 // clock leaves out the time the tab spent hidden, when the show is paused.
 //
-// In the page's test mode the clock follows the display frames instead, 60
-// to the second as the capture tool counts them, and the random seed is the
-// one given, so that a frame equals the capture tool's frame of that number.
+// In the page's test mode the clock follows the display frames instead, as
+// many to the second as the capture tool counts (CapturedFramesPerSecond),
+// and the random seed is the one given, so that a frame equals the capture
+// tool's frame of that number.
 //
 // The canvas's own size is the picture's times a whole factor that the page
 // chooses (SetCanvasFactor): 1 where the page enlarges it by whole device
