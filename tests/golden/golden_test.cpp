@@ -196,7 +196,10 @@ TEST(Golden, TheInvitationTextsReadAsRecorded) {
   add("scroll text", texts.ScrollText);
   table += "pause marks   ";
   for (std::size_t i = 0; i < texts.ScrollText.size(); ++i) {
-    if (texts.ScrollText[i] == '@') table += " " + std::to_string(i + 1);
+    if (texts.ScrollText[i] == '@') {
+      table += ' ';
+      table += std::to_string(i + 1);
+    }
   }
   table += "\n";
   ExpectSameTable(INVITRO_GOLDEN_TABLE_DIR "/texts.txt", INVITRO_GOLDEN_ACTUAL_DIR "/texts.txt", table);
