@@ -23,23 +23,29 @@ from x_screen import (SCREEN_H, SCREEN_W, check, failures, finish, mean_colour, 
 
 
 def viewable_windows(env):
-    """(id, x, y, width, height, name) of every viewable window on the screen."""
+    """(id, x, y, width, height, name, class) of every viewable window on the
+    screen."""
     tree = run("xwininfo", "-root", "-tree", env=env).stdout
     found = []
-    for m in re.finditer(r"^\s+(0x[0-9a-f]+) (.*?): \(.*?\)\s+(\d+)x(\d+)\+-?\d+\+-?\d+\s+\+(-?\d+)\+(-?\d+)",
+    for m in re.finditer(r"^\s+(0x[0-9a-f]+) (.*?): \((.*?)\)\s+(\d+)x(\d+)\+-?\d+\+-?\d+\s+\+(-?\d+)\+(-?\d+)",
                          tree, re.M):
-        wid, name, w, h, x, y = m.groups()
+        wid, name, wm_class, w, h, x, y = m.groups()
         info = run("xwininfo", "-id", wid, env=env).stdout
         if "IsViewable" in info:
-            found.append((wid, int(x), int(y), int(w), int(h), name))
+            found.append((wid, int(x), int(y), int(w), int(h), name, wm_class))
     return found
 
 
+def program_windows(env):
+    """The viewable windows of invitro.exe that wine names after it, the
+    program's top-level windows.  The drawing surface inside the intro's
+    window is an X window of its own, as large and nameless, and takes no
+    keys: focused in its place, it would leave the intro deaf."""
+    return [w for w in viewable_windows(env) if '"invitro.exe"' in w[6]]
+
+
 def intro_window(env):
-    for window in viewable_windows(env):
-        if window[3:5] == (640, 480):
-            return window
-    return None
+    return next((w for w in program_windows(env) if w[3:5] == (640, 480)), None)
 
 
 def box_window(env, title):
@@ -74,7 +80,7 @@ def scenario_window_splash_and_escape(folder, env, log):
     proc, window = started_intro(folder, env, log, "the intro window appears")
     if proc is None:
         return
-    wid, x, y, w, h, _ = window
+    wid, x, y, w, h = window[:5]
     check((x, y) == ((SCREEN_W - 640) // 2, (SCREEN_H - 480) // 2),
           f"the 640 x 480 window is centred (at {x}, {y})")
     seen = wait_for(lambda: splash_shows(env, x, y), 60)
@@ -91,15 +97,18 @@ def scenario_fullscreen(folder, env, log, screen_w, screen_h):
     proc, window = started_intro(folder, env, log, "fullscreen: the intro window appears")
     if proc is None:
         return
-    wid, x, y, _, _, _ = window
+    wid, x, y = window[:3]
     check(wait_for(lambda: splash_shows(env, x, y), 60) is not None, "fullscreen: the splash shows")
     run("xdotool", "windowfocus", "--sync", wid, env=env)
     run("xdotool", "key", "F11", env=env)
 
     def covering():
-        return next((w for w in viewable_windows(env) if w[1:5] == (0, 0, screen_w, screen_h)), None)
+        return next((w for w in program_windows(env) if w[1:5] == (0, 0, screen_w, screen_h)), None)
     cover = wait_for(covering, 60)
     check(cover is not None, f"F11 makes the window cover the {screen_w} x {screen_h} screen")
+    if cover is None:
+        print(f"     the windows then: {viewable_windows(env)}; the focus: "
+              f"{run('xdotool', 'getwindowfocus', env=env).stdout.strip()} (the intro's: {wid})")
     placed = placement(screen_w, screen_h)
 
     def filled():
@@ -143,7 +152,8 @@ def main():
         check(sorted(os.listdir(folder)) == sorted([information, "invitro.exe"]),
               f"the zip holds invitro.exe and {information} (got {sorted(os.listdir(folder))})")
         xvfb, name = start_xvfb(161)
-        env = dict(os.environ, DISPLAY=name, SDL_AUDIODRIVER="dummy", WINEDEBUG="-all")
+        # The intro's stages in wine's output, which a failure prints.
+        env = dict(os.environ, DISPLAY=name, SDL_AUDIODRIVER="dummy", WINEDEBUG="-all", INVITRO_LOG_STAGES="1")
         env.pop("SDL_VIDEODRIVER", None)
         log_path = os.path.join(folder, "wine.log")
         try:
