@@ -220,6 +220,9 @@ void SdlBackend::ToggleFullscreen() {
   }
   refit_ = true;
   SDL_RaiseWindow(window_);
+  stage_log::Stage(fullscreen_ == FullscreenMode::Off        ? "F11: the window again"
+                   : fullscreen_ == FullscreenMode::System ? "F11: fullscreen, asked of the system"
+                                                           : "F11: fullscreen, covering the display");
 }
 
 void SdlBackend::SwitchPictureMode() {
@@ -315,6 +318,13 @@ void SdlBackend::FitScreenToOutput() {
     MakeIntermediate();
   } else {
     DestroyIntermediate();
+  }
+  if (stage_log::Enabled()) {
+    char placed[96];
+    std::snprintf(placed, sizeof placed, "%s, %d x %d at (%d, %d) on %d x %d",
+                  placement_.mode == PictureMode::Fill ? "a fill" : "whole pixels", placement_.width,
+                  placement_.height, placement_.x, placement_.y, width, height);
+    stage_log::Stage("the picture is placed", placed);
   }
 }
 
@@ -423,8 +433,13 @@ void SdlBackend::Show(std::span<const Colour> backBuffer, bool paced) {
   } else if (texture_ == nullptr) {
     texturesLost_ = true;
   }
-  if ((deviceLost_ || texturesLost_) && !displayLoss_.WaitForScreen(*this)) {
-    return;  // closed while the display was gone
+  if (deviceLost_ || texturesLost_) {
+    stage_log::Stage(deviceLost_ ? "the display is lost: waiting for it"
+                                 : "the textures are lost: making them again");
+    if (!displayLoss_.WaitForScreen(*this)) {
+      return;  // closed while the display was gone
+    }
+    stage_log::Stage("the screen is back");
   }
   const auto pixels = static_cast<std::size_t>(screenWidth_) * static_cast<std::size_t>(screenHeight_);
   if (backBuffer.size() >= pixels) {
