@@ -233,6 +233,12 @@ void SdlBackend::SwitchPictureMode() {
   refit_ = true;
 }
 
+void SdlBackend::PlaceOnStage(std::optional<PictureMode> chosen) {
+  onStage_ = true;
+  chosenMode_ = chosen;
+  refit_ = true;
+}
+
 bool SdlBackend::OpenScreen(int width, int height) {
   if (window_ == nullptr || width <= 0 || height <= 0) {
     return false;
@@ -308,9 +314,10 @@ void SdlBackend::FitScreenToOutput() {
   fittedWidth_ = width;
   fittedHeight_ = height;
   refit_ = false;
-  // The window is always 1:1; fullscreen follows F9's choice or the rule.
+  // The window is always 1:1; fullscreen and a stage follow the chosen
+  // mode or the rule.
   placement_ = PlacePicture(width, height, screenWidth_, screenHeight_,
-                            Fullscreen() ? chosenMode_ : PictureMode::WholePixels);
+                            Fullscreen() || onStage_ ? chosenMode_ : PictureMode::WholePixels);
   // Our placement, in output pixels: none of SDL's own scaling.
   SDL_RenderSetLogicalSize(renderer_, 0, 0);
   SDL_RenderSetIntegerScale(renderer_, SDL_FALSE);

@@ -79,6 +79,12 @@ class SdlBackend : public Backend, private DisplayLoss::Machine {
   // Where the screen's picture is on the renderer's output now.
   const PicturePlacement& Placement() const { return placement_; }
 
+ protected:
+  // For a host whose whole output is a stage (a page's canvas sized to the
+  // screen): the picture is placed on it as in fullscreen, in the chosen
+  // mode or, with none, the rule's.
+  void PlaceOnStage(std::optional<PictureMode> chosen);
+
  private:
   using Clock = std::chrono::steady_clock;
   // How the window is fullscreen, if it is: by the system's own request, or
@@ -135,6 +141,8 @@ class SdlBackend : public Backend, private DisplayLoss::Machine {
   PicturePlacement placement_;
   // F9's choice, which holds for the rest of the run; none: the rule's.
   std::optional<PictureMode> chosenMode_;
+  // The output is a stage, placed on as in fullscreen (PlaceOnStage).
+  bool onStage_ = false;
   int refreshRate_ = 60;
   bool pacesItself_ = true;
   bool texturesLost_ = false;

@@ -43,7 +43,12 @@ struct Show {
 };
 
 std::unique_ptr<Show> show;
-int canvasFactor = 1;  // the page's choice, kept for the next show
+// The page's stage and chosen mode, kept for the next show.
+struct Stage {
+  int width = 0;
+  int height = 0;
+  std::optional<PictureMode> chosen;
+} stage;
 
 // Runs the show's step unless the test mode holds it; false once it ended.
 bool StepUnlessHeld(Show& s) {
@@ -81,7 +86,7 @@ EMSCRIPTEN_KEEPALIVE void invitro_web_start(int test, std::uint32_t seed, int ho
   if (show) return;
   show = std::make_unique<invitro::Show>(test ? std::optional<std::uint64_t>(seed) : std::nullopt,
                                          test ? holdAtFrame : 0);
-  show->backend.SetCanvasFactor(invitro::canvasFactor);
+  show->backend.SetStage(invitro::stage.width, invitro::stage.height, invitro::stage.chosen);
   invitro::BrowserFrame();
   if (show) emscripten_set_main_loop(&invitro::BrowserFrame, 0, 0);
 }
@@ -124,10 +129,15 @@ EMSCRIPTEN_KEEPALIVE void invitro_web_skip_steps(int milliseconds) {
   if (invitro::show) invitro::show->skipStepsUntil = emscripten_get_now() + milliseconds;
 }
 
-// The canvas's size in picture sizes, as the page places it.
-EMSCRIPTEN_KEEPALIVE void invitro_web_set_canvas_factor(int factor) {
-  invitro::canvasFactor = factor;
-  if (invitro::show) invitro::show->backend.SetCanvasFactor(factor);
+// The stage's size in device pixels, and the mode the viewer chose: 0 for
+// the rule's, 1 whole pixels, 2 fill.
+EMSCRIPTEN_KEEPALIVE void invitro_web_set_stage(int width, int height, int chosen) {
+  using invitro::PictureMode;
+  invitro::stage = {width, height,
+                    chosen == 1   ? std::optional<PictureMode>(PictureMode::WholePixels)
+                    : chosen == 2 ? std::optional<PictureMode>(PictureMode::Fill)
+                                  : std::nullopt};
+  if (invitro::show) invitro::show->backend.SetStage(width, height, invitro::stage.chosen);
 }
 
 // A hidden tab pauses the show, its clock and its music.

@@ -6,8 +6,10 @@
 //                 an exact N x N block;
 //   fill:         the largest rectangle of the picture's shape that fits,
 //                 drawn at the whole factor K at least its scale and
-//                 smoothed down by the browser, so each device pixel mixes
-//                 only the picture pixels its square covers.
+//                 smoothed down, so each device pixel mixes only the
+//                 picture pixels its square covers.
+// The page uses it to report the placement; the intro's renderer places
+// the picture on the canvas by the same rule.
 // The rule takes whole pixels where they fill at least 85% of the limiting
 // side.  On a stage smaller than the picture both modes shrink it to fit,
 // keeping its shape, as the desktop does.

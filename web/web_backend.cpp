@@ -19,16 +19,21 @@ bool WebBackend::OpenWindow(int width, int height) {
   return true;
 }
 
-void WebBackend::SetCanvasFactor(int factor) {
-  canvasFactor_ = factor < 1 ? 1 : factor;
+void WebBackend::SetStage(int width, int height, std::optional<PictureMode> chosen) {
+  stageWidth_ = width;
+  stageHeight_ = height;
+  PlaceOnStage(chosen);
   SizeCanvas();
 }
 
-// Through SDL, so that its own handling of the canvas keeps the size.  A
-// new size clears the canvas: the last frame is shown again at once.
+// Through SDL, so that its own handling of the canvas keeps the size; the
+// picture's own size until the page has measured its stage.  A new size
+// clears the canvas: the last frame is shown again at once.
 void WebBackend::SizeCanvas() {
   if (Window() == nullptr) return;
-  SDL_SetWindowSize(Window(), pictureWidth_ * canvasFactor_, pictureHeight_ * canvasFactor_);
+  const bool measured = stageWidth_ > 0 && stageHeight_ > 0;
+  SDL_SetWindowSize(Window(), measured ? stageWidth_ : pictureWidth_,
+                    measured ? stageHeight_ : pictureHeight_);
   if (!shown_.empty()) SdlBackend::Present(shown_);
 }
 

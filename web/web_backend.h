@@ -7,11 +7,10 @@
 // and the random seed is the one given, so that a frame equals the capture
 // tool's frame of that number.
 //
-// The canvas's own size is the picture's times a whole factor that the page
-// chooses (SetCanvasFactor): 1 where the page enlarges it by whole device
-// pixels itself, the factor at least the page's scale where the browser
-// smooths it down to fill the stage sharply.  The renderer draws the
-// picture into it by whole pixels.
+// The canvas covers the page's stage and its own size is the stage's in
+// device pixels (SetStage), so that the browser shows it 1:1.  The renderer
+// places the picture on it as a desktop's fullscreen does: whole pixels, or
+// a sharp fill, in the mode the page chose or the rule's.
 #pragma once
 
 #include <cstdint>
@@ -30,7 +29,9 @@ class WebBackend : public SdlBackend {
   // Called at the start of every browser frame, before the show's step.
   void BeginFrame();
   void SetHidden(bool hidden);
-  void SetCanvasFactor(int factor);
+  // The stage's size in device pixels; chosen: the mode the viewer chose,
+  // none for the rule's.
+  void SetStage(int width, int height, std::optional<PictureMode> chosen);
 
   bool OpenWindow(int width, int height) override;
   // The last frame is kept, to be shown again on a canvas of a new size
@@ -45,7 +46,8 @@ class WebBackend : public SdlBackend {
   void SizeCanvas();
 
   std::optional<std::uint64_t> testSeed_;
-  int canvasFactor_ = 1;
+  int stageWidth_ = 0;
+  int stageHeight_ = 0;
   int pictureWidth_ = 0;
   int pictureHeight_ = 0;
   std::span<const Colour> shown_;

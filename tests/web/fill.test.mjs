@@ -65,7 +65,7 @@ async function showFrame({ width, height, ratio, phone = false }) {
   return page;
 }
 
-async function expectPlacement(page, what, mode, rect, edgeSlack = 0) {
+async function expectPlacement(page, what, mode, rect) {
   const placed = await page.waitFor((m, w) => {
     const p = window.invitro.placement();
     return p.mode === m && p.width === w && p;
@@ -81,7 +81,7 @@ async function expectPlacement(page, what, mode, rect, edgeSlack = 0) {
   const shot = await page.screenshot();
   // Whole pixels are exact blocks; a fill mixes only what each pixel covers.
   const { broken, mixes, first } =
-    sharpFillDifferences(shot, rect, expected, mode === 'whole' ? 0 : 3, edgeSlack);
+    sharpFillDifferences(shot, rect, expected, mode === 'whole' ? 0 : 3);
   assert.equal(broken, 0, `${what}: device pixels that break the rule: ${broken}, ` +
     `the first ${JSON.stringify(first)}`);
   if (mode === 'whole') {
@@ -97,40 +97,20 @@ describe('the page fills the screen sharp in Chromium', () => {
       mode: 'fill', rect: { x: 171, y: 0, width: 1024, height: 768 } },
     { what: '1536 x 864 at ratio 1.25', width: 1536, height: 864, ratio: 1.25,
       mode: 'whole', rect: { x: 320, y: 60, width: 1280, height: 960 } },
+    // The rectangle's top, device row 827, falls between CSS pixels: the
+    // canvas covers the stage, so the browser need not place it there.
+    { what: 'a phone held upright, 390 x 844 at ratio 3', width: 390, height: 844, ratio: 3, phone: true,
+      mode: 'fill', rect: { x: 0, y: 827, width: 1170, height: 877 } },
   ];
   for (const c of cases) {
     it(`${c.what}: ${c.mode === 'whole' ? 'whole pixels' : 'a sharp fill'}`, async () => {
       const page = await showFrame(c);
-      await expectPlacement(page, c.what, c.mode, c.rect, c.edgeSlack);
+      await expectPlacement(page, c.what, c.mode, c.rect);
       assert.equal(await page.evaluate(() => window.invitro.shownFrames()), Frame);
       assert.deepEqual(await page.errors(), []);
       await page.close();
     });
   }
-
-  it('a phone held upright, 390 x 844 at ratio 3: the width filled', async () => {
-    // Chromium draws the canvas from the nearest device row, since the
-    // rectangle's top (device row 827) falls between CSS pixels, so the
-    // rule does not hold to the pixel here: what is checked is where the
-    // picture goes, black around it, and the picture inside it.
-    const page = await showFrame({ width: 390, height: 844, ratio: 3, phone: true });
-    const rect = { x: 0, y: 827, width: 1170, height: 877 };
-    const placed = await page.waitFor(() => window.invitro.placement().mode === 'fill' &&
-                                      window.invitro.placement());
-    assert.deepEqual([placed.x, placed.y, placed.width, placed.height],
-      [rect.x, rect.y, rect.width, rect.height]);
-    const shot = await page.screenshot();
-    assert.equal(shot.width, 1170);
-    const { broken, first } = sharpFillDifferences(shot, rect, expected, 3, 1);
-    console.log(`# phone at ratio 3: ${broken} of ${rect.width * rect.height} device pixels break ` +
-                `the sharp rule, the first ${JSON.stringify(first)}`);
-    // The picture is there, filling the width: every device pixel is of
-    // the picture pixels within two device pixels of its square.
-    const near = sharpFillDifferences(shot, rect, expected, 3, 2, 2);
-    assert.equal(near.broken, 0, `the picture is not where it should be: ${JSON.stringify(near.first)}`);
-    assert.deepEqual(await page.errors(), []);
-    await page.close();
-  });
 
   it('1920 x 1080: whole pixels, F9 a sharp fill, F9 again whole pixels', async () => {
     const page = await showFrame({ width: 1920, height: 1080, ratio: 1 });

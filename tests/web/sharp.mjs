@@ -6,13 +6,7 @@
 //
 // shot, picture: { width, height, data } as pngjs reads them (RGBA).
 // rect: { x, y, width, height } in the shot's pixels.
-// edgeSlack: device pixels either side of the rectangle's edges that may be
-// black or the edge's colours: where an edge falls between two CSS pixels
-// (at ratio 3, device row 827 is CSS row 275.67), a browser snaps the box's
-// edge to a neighbouring device pixel.
-// reach: device pixels the square is widened by on every side (0: the rule
-// itself; more: the picture is there, give or take that many pixels).
-export function sharpFillDifferences(shot, rect, picture, tolerance = 3, edgeSlack = 0, reach = 0) {
+export function sharpFillDifferences(shot, rect, picture, tolerance = 3) {
   let broken = 0;
   let mixes = 0;
   let first = null;
@@ -22,24 +16,17 @@ export function sharpFillDifferences(shot, rect, picture, tolerance = 3, edgeSla
     for (let px = 0; px < shot.width; ++px) {
       const s = (py * shot.width + px) * 4;
       const shown = [shot.data[s], shot.data[s + 1], shot.data[s + 2]];
-      let dx = px - rect.x;
-      let dy = py - rect.y;
+      const dx = px - rect.x;
+      const dy = py - rect.y;
       let low = [0, 0, 0];
       let high = [0, 0, 0];
       let covered = 1;
-      const nearEdge = edgeSlack > 0 &&
-        dx >= -edgeSlack && dy >= -edgeSlack && dx < rect.width + edgeSlack && dy < rect.height + edgeSlack &&
-        (dx < edgeSlack || dy < edgeSlack || dx >= rect.width - edgeSlack || dy >= rect.height - edgeSlack);
-      if (nearEdge) {
-        dx = Math.min(Math.max(dx, 0), rect.width - 1);
-        dy = Math.min(Math.max(dy, 0), rect.height - 1);
-      }
       if (dx >= 0 && dy >= 0 && dx < rect.width && dy < rect.height) {
         // The picture pixels under this device pixel's square.
-        const x0 = Math.max(0, Math.floor((dx - reach) * sx));
-        const x1 = Math.min(picture.width - 1, Math.ceil((dx + 1 + reach) * sx) - 1);
-        const y0 = Math.max(0, Math.floor((dy - reach) * sy));
-        const y1 = Math.min(picture.height - 1, Math.ceil((dy + 1 + reach) * sy) - 1);
+        const x0 = Math.floor(dx * sx);
+        const x1 = Math.min(picture.width - 1, Math.ceil((dx + 1) * sx) - 1);
+        const y0 = Math.floor(dy * sy);
+        const y1 = Math.min(picture.height - 1, Math.ceil((dy + 1) * sy) - 1);
         low = [255, 255, 255];
         high = [0, 0, 0];
         covered = (x1 - x0 + 1) * (y1 - y0 + 1);
@@ -53,8 +40,7 @@ export function sharpFillDifferences(shot, rect, picture, tolerance = 3, edgeSla
           }
         }
       }
-      const black = shown.every((v) => v <= tolerance);
-      const within = (nearEdge && black) || [0, 1, 2].every((c) =>
+      const within = [0, 1, 2].every((c) =>
         shown[c] >= low[c] - tolerance && shown[c] <= high[c] + tolerance);
       if (!within) {
         if (!first) first = { x: px, y: py, shown, low, high };

@@ -1,7 +1,7 @@
 // The web build in three engines (engines.mjs): the page as a plain static
 // server sends it (scripts/serve-web, no special headers), the show from the
 // click on, its sound, and frames compared pixel for pixel with the native
-// capture tool's.  Chromium further: hosting (no isolation, the page opened
+// capture tool's, in whole pixels and as a sharp fill.  Chromium further: hosting (no isolation, the page opened
 // from disk, inside another site's iframe), the picture's placement at
 // several pixel ratios and in fullscreen, the keys, a hidden tab, the page's
 // stalls and a browser without WebAssembly.
@@ -22,6 +22,7 @@ import { createInterface } from 'node:readline';
 import { PNG } from 'pngjs';
 import { Engines, Patience, launch } from './engines.mjs';
 import { Loud, startSoundServer, startXvfb } from './desktop.mjs';
+import { sharpFillDifferences } from './sharp.mjs';
 
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
 const site = path.resolve(process.env.INVITRO_WEB_SITE || path.join(root, 'build/web/site'));
@@ -75,13 +76,16 @@ function expectedFrame(frame) {
   return PNG.sync.read(readFileSync(path.join(frames, `frame-${String(frame).padStart(6, '0')}.png`)));
 }
 
-// Where the canvas lies on the page, in device pixels.
-function canvasBox(page) {
-  return page.evaluate(() => {
-    const box = document.getElementById('canvas').getBoundingClientRect();
+// Where the picture lies on the page, in device pixels, as the page
+// reports it, once the canvas covers the stage one to one: the canvas
+// follows the stage when the page has seen its new size.
+function pictureBox(page) {
+  return page.waitFor(() => {
+    const box = document.getElementById('stage').getBoundingClientRect();
     const ratio = window.devicePixelRatio;
-    return { x: Math.round(box.x * ratio), y: Math.round(box.y * ratio),
-             width: Math.round(box.width * ratio), height: Math.round(box.height * ratio) };
+    const canvas = document.getElementById('canvas');
+    return canvas.width === Math.round(box.width * ratio) &&
+      canvas.height === Math.round(box.height * ratio) && window.invitro.placement();
   });
 }
 
@@ -110,8 +114,8 @@ function blockDifferences(shot, x, y, n, picture) {
 // device-pixel blocks.
 async function assertShows(page, picture, what) {
   const n = await page.evaluate(() => window.invitro.scale());
-  const box = await canvasBox(page);
-  assert.deepEqual([box.width, box.height], [640 * n, 480 * n], `${what}: the canvas's size at ${n}x`);
+  const box = await pictureBox(page);
+  assert.deepEqual([box.width, box.height], [640 * n, 480 * n], `${what}: the picture's size at ${n}x`);
   const { count, first } = blockDifferences(await page.screenshot(), box.x, box.y, n, picture);
   assert.equal(count, 0, `${what}: device pixels differing from the capture enlarged ${n}x: ` +
     `${count}, the first ${JSON.stringify(first)}`);
@@ -120,12 +124,12 @@ async function assertShows(page, picture, what) {
 // Canvas pixels that are not black in the page's picture.
 async function litPixels(page) {
   const n = await page.evaluate(() => window.invitro.scale());
-  const box = await canvasBox(page);
+  const box = await pictureBox(page);
   const shot = await page.screenshot();
   let lit = 0;
   for (let y = 0; y < 480; ++y) {
     for (let x = 0; x < 640; ++x) {
-      const s = ((box.y + y * n) * shot.width + box.x + x * n) * 4;
+      const s = ((box.y + Math.floor(y * n)) * shot.width + box.x + Math.floor(x * n)) * 4;
       if (shot.data[s] | shot.data[s + 1] | shot.data[s + 2]) ++lit;
     }
   }
@@ -222,7 +226,7 @@ for (const name of Engines) {
       await page.close();
     });
 
-    it(`shows frame ${LoopFrame} as the capture tool does, in 2 x 2 device-pixel blocks`, async () => {
+    it(`shows frame ${LoopFrame} as the capture tool does: 2 x 2 blocks, then a sharp fill`, async () => {
       const page = await engine.open(`${baseUrl}?frame=${LoopFrame}&seed=1`,
         { width: 1280, height: 960, ratio: 1 });
       await waitForState(page, 'waiting');
@@ -232,6 +236,17 @@ for (const name of Engines) {
         'the show holds at the asked frame');
       assert.equal(await page.evaluate(() => window.invitro.scale()), 2);
       await assertShows(page, expectedFrame(LoopFrame), `${name} at 1280 x 960`);
+      // Where whole pixels leave the stage half black, a sharp fill: each
+      // device pixel mixes only the picture pixels its square covers.
+      await page.setViewport(1366, 768, 1);
+      await page.waitFor(() => window.invitro.placement().height === 768);
+      const rect = await pictureBox(page);
+      assert.deepEqual([rect.mode, rect.x, rect.y, rect.width, rect.height], ['fill', 171, 0, 1024, 768]);
+      const { broken, mixes, first } =
+        sharpFillDifferences(await page.screenshot(), rect, expectedFrame(LoopFrame));
+      assert.equal(broken, 0, `${name} at 1366 x 768: device pixels that break the sharp rule: ` +
+        `${broken}, the first ${JSON.stringify(first)}`);
+      assert.ok(mixes > 0, `${name} at 1366 x 768: a fill smooths the boundaries`);
       assert.deepEqual(await page.errors(), []);
       await page.close();
     });
