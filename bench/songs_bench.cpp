@@ -1,6 +1,7 @@
 // The cost of music on the program's thread, next to the 16.7 ms of a 60 Hz
-// frame: PlayModule (its 0.58 s first-half render) and a whole song switch
-// as the hidden-song keys do it (stop all, rewind, play).
+// frame: PlayModule (its 0.58 s first-half render), a whole song switch
+// as the hidden-song keys do it (stop all, rewind, play), and a refill of
+// a half run on the caller's thread, as the page runs it in a frame.
 #include <benchmark/benchmark.h>
 
 #include "assets/embedded_songs.h"
@@ -49,6 +50,27 @@ void BM_SongSwitch(benchmark::State& state) {
   slots.StopModules(-1);
 }
 BENCHMARK(BM_SongSwitch)->Arg(4)->Arg(9)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// One run of the refill rule on the caller's thread with a half of the
+// main song due, as the page runs it in a browser frame.  The play position
+// moves on a half, outside the timing, after each.
+void BM_RefillDueHalf(benchmark::State& state) {
+  VirtualSoundDevice device;
+  SongSlots slots(device);
+  slots.OpenOutput();
+  slots.RefillOnCallersThread();
+  slots.LoadModuleFromMemory(0, SongModule(0));
+  slots.PlayModule(0);
+  for (auto _ : state) {
+    slots.RefillDueHalves();
+    state.PauseTiming();
+    device.Advance(SongHalfBytes / SongBytesPerFrame);
+    state.ResumeTiming();
+  }
+  state.counters["halves"] = slots.RefillCount(0);
+  slots.StopModules(-1);
+}
+BENCHMARK(BM_RefillDueHalf)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace invitro
