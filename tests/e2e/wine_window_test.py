@@ -153,7 +153,8 @@ def main():
               f"the zip holds invitro.exe and {information} (got {sorted(os.listdir(folder))})")
         xvfb, name = start_xvfb(161)
         # The intro's stages in wine's output, which a failure prints.
-        env = dict(os.environ, DISPLAY=name, SDL_AUDIODRIVER="dummy", WINEDEBUG="-all", INVITRO_LOG_STAGES="1")
+        env = dict(os.environ, DISPLAY=name, SDL_AUDIODRIVER="dummy", WINEDEBUG="-all",
+                   INVITRO_LOG_STAGES="1")
         env.pop("SDL_VIDEODRIVER", None)
         log_path = os.path.join(folder, "wine.log")
         try:

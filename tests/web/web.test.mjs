@@ -1,10 +1,11 @@
 // The web build in three engines (engines.mjs): the page as a plain static
 // server sends it (scripts/serve-web, no special headers), the show from the
 // click on, its sound, and frames compared pixel for pixel with the native
-// capture tool's, in whole pixels and as a sharp fill.  Chromium further: hosting (no isolation, the page opened
-// from disk, inside another site's iframe), the picture's placement at
-// several pixel ratios and in fullscreen, the keys, a hidden tab, the page's
-// stalls and a browser without WebAssembly.
+// capture tool's, in whole pixels and as a sharp fill.  Chromium further:
+// hosting (no isolation, the page opened from disk, inside another site's
+// iframe), the picture's placement at several pixel ratios and in
+// fullscreen, the keys, a hidden tab, the page's stalls and a browser
+// without WebAssembly.
 //
 // Needs: build/web/site (scripts/build-web; INVITRO_WEB_SITE for another
 // folder) and the capture tool of a native build (INVITRO_CAPTURE, default
