@@ -109,7 +109,7 @@ TEST(Capture, TheFirstLoopFrameShowsBandsRainbowLinesAndTheLogo) {
   EXPECT_EQ(at(639, 479), BandColour);
   // The logo's left edge sits at x = 15 in loop frame 1: every opaque logo
   // pixel shows there unchanged.
-  auto logo = DecodePng(embedded::logo_png());
+  auto logo = DecodePng(embedded::logo());
   ASSERT_TRUE(logo.has_value());
   int compared = 0;
   for (int y = 0; y < logo->height; y += 3) {

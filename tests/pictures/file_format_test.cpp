@@ -24,12 +24,12 @@ struct PictureLayout {
 
 const std::vector<PictureLayout>& Layouts() {
   static const std::vector<PictureLayout> layouts = {
-      {"typewriter_font.png", embedded::typewriter_font_png, 700, 16, 3, 256,
+      {"typewriter_font.png", embedded::typewriter_font, 700, 16, 3, 256,
        {"IHDR", "sRGB", "gAMA", "PLTE", "pHYs", "tEXt", "IDAT", "IEND"}},
-      {"scroller_font.png", embedded::scroller_font_png, 1500, 25, 2, 0,
+      {"scroller_font.png", embedded::scroller_font, 1500, 25, 2, 0,
        {"IHDR", "gAMA", "pHYs", "tEXt", "IDAT", "IEND"}},
-      {"splash.png", embedded::splash_png, 640, 480, 3, 32, {"IHDR", "tEXt", "PLTE", "IDAT", "IEND"}},
-      {"logo.png", embedded::logo_png, 623, 99, 2, 0, {"IHDR", "gAMA", "pHYs", "tEXt", "IDAT", "IEND"}},
+      {"splash.png", embedded::splash, 640, 480, 3, 32, {"IHDR", "tEXt", "PLTE", "IDAT", "IEND"}},
+      {"logo.png", embedded::logo, 623, 99, 2, 0, {"IHDR", "gAMA", "pHYs", "tEXt", "IDAT", "IEND"}},
   };
   return layouts;
 }

@@ -50,7 +50,7 @@ TEST(LoadPictures, ScrollerCellsCoverWhatLiesBeneathWithGroundMatchingTheBand) {
   HeadlessPlatform platform;
   PlatformLayer& layer = platform.layer;
   LoadPictures(layer);
-  const auto strip = DecodePng(embedded::scroller_font_png());
+  const auto strip = DecodePng(embedded::scroller_font());
   ASSERT_TRUE(strip.has_value());
   const Raster& raster = layer.raster();
   constexpr int Left = 100, Top = 400;
@@ -96,7 +96,7 @@ TEST(LoadPictures, LogoLetsTheBackgroundThroughOnlyWhereItIsPureBlack) {
   HeadlessPlatform platform;
   PlatformLayer& layer = platform.layer;
   LoadPictures(layer);
-  const auto logo = DecodePng(embedded::logo_png());
+  const auto logo = DecodePng(embedded::logo());
   ASSERT_TRUE(logo.has_value());
   layer.FillScreen(Marker);
   layer.DrawSprite(LogoSprite, 0, 0);

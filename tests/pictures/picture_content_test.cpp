@@ -38,7 +38,7 @@ Box InkBox(const Picture& font, int cell) {
 }
 
 TEST(TypewriterFontStrip, WhiteGlyphsInCellsZeroToFortyOnPureBlack) {
-  const Picture font = Decode(embedded::typewriter_font_png());
+  const Picture font = Decode(embedded::typewriter_font());
   ASSERT_EQ(font.width, 700);
   ASSERT_EQ(font.height, 16);
   for (int y = 0; y < 16; ++y) {
@@ -54,7 +54,7 @@ TEST(TypewriterFontStrip, WhiteGlyphsInCellsZeroToFortyOnPureBlack) {
 }
 
 TEST(TypewriterFontStrip, PunctuationSitsInItsCells) {
-  const Picture font = Decode(embedded::typewriter_font_png());
+  const Picture font = Decode(embedded::typewriter_font());
   // 29, the asterisk, is a filled square: every pixel of its ink box is ink.
   const Box square = InkBox(font, 29);
   EXPECT_EQ(square.count, (square.right - square.left + 1) * (square.bottom - square.top + 1));
@@ -82,7 +82,7 @@ TEST(TypewriterFontStrip, PunctuationSitsInItsCells) {
 }
 
 TEST(ScrollerFontStrip, BandBlueGroundNoPureBlackAndEmptyTail) {
-  const Picture strip = Decode(embedded::scroller_font_png());
+  const Picture strip = Decode(embedded::scroller_font());
   ASSERT_EQ(strip.width, 1500);
   ASSERT_EQ(strip.height, 25);
   for (int y = 0; y < 25; ++y) {
@@ -108,7 +108,7 @@ TEST(ScrollerFontStrip, BandBlueGroundNoPureBlackAndEmptyTail) {
 }
 
 TEST(SplashPicture, FlatTurquoiseGroundAtMostThirtyTwoColoursNoPureBlack) {
-  const Picture splash = Decode(embedded::splash_png());
+  const Picture splash = Decode(embedded::splash());
   ASSERT_EQ(splash.width, 640);
   ASSERT_EQ(splash.height, 480);
   std::set<Colour> colours(splash.pixels.begin(), splash.pixels.end());
@@ -123,7 +123,7 @@ TEST(SplashPicture, FlatTurquoiseGroundAtMostThirtyTwoColoursNoPureBlack) {
 }
 
 TEST(LogoPicture, BandGroundAndThinPureBlackRunsAlongTheLetters) {
-  const Picture logo = Decode(embedded::logo_png());
+  const Picture logo = Decode(embedded::logo());
   ASSERT_EQ(logo.width, 623);
   ASSERT_EQ(logo.height, 99);
   for (const auto& [x, y] : {std::pair{0, 0}, {622, 0}, {0, 98}, {622, 98}}) EXPECT_EQ(At(logo, x, y), BandColour);

@@ -114,9 +114,9 @@ PngChunk& Find(std::vector<PngChunk>& chunks, const std::string& type) {
 }
 
 std::vector<Damage> DamagedPictures() {
-  const Bytes logo = Copy(embedded::logo_png());
-  const Bytes splash = Copy(embedded::splash_png());
-  const Bytes font = Copy(embedded::typewriter_font_png());
+  const Bytes logo = Copy(embedded::logo());
+  const Bytes splash = Copy(embedded::splash());
+  const Bytes font = Copy(embedded::typewriter_font());
   const std::size_t logoIdat = SplitChunks(logo)[4].offset;
   std::vector<Damage> damage = {
       {"wrong signature", [=] { Bytes b = logo; b[1] = 'Q'; return b; }},
@@ -211,8 +211,8 @@ TEST(DecodePng, DamagedPicturesGiveNothingAndLeaveTheirIdEmpty) {
 TEST(DecodePng, UndamagedOriginalsOfTheDamagedCopiesDecode) {
   // The damage table means something only if the pictures it starts from
   // decode when left alone.
-  for (const auto bytes : {embedded::logo_png(), embedded::splash_png(), embedded::typewriter_font_png(),
-                           embedded::scroller_font_png()}) {
+  for (const auto bytes : {embedded::logo(), embedded::splash(), embedded::typewriter_font(),
+                           embedded::scroller_font()}) {
     const Bytes copy = Copy(bytes);
     EXPECT_TRUE(DecodePng(copy).has_value());
     EXPECT_TRUE(DecodePng(JoinChunks(SplitChunks(copy))).has_value()) << "re-joining chunks must not damage them";
