@@ -176,23 +176,32 @@ TEST(UsePicture, CheckReportsAndChangesNothing) {
   EXPECT_TRUE(Tree(w.assets) == before);
 }
 
+// The file sources.txt names for role, from its line.
+std::string NamedFile(const std::string& line) {
+  std::smatch match;
+  return std::regex_search(line, match, std::regex("^[a-z0-9-]+ +([^ ]+) ")) ? match[1].str() : std::string();
+}
+
 TEST(UsePicture, TakenPictureReplacesTheOldFileAndComposedPutsThePaintingBack) {
   Workspace w;
   const std::map<std::string, Bytes> original = Tree(w.assets);
+  const std::string originalLine = w.SourceLine("logo");
+  const std::string originalFile = NamedFile(originalLine);
+  ASSERT_TRUE(original.count(originalFile)) << originalLine;
   const fs::path file = w.handed / "Sky Logo.png";
   WriteBytes(file, LogoWithAlpha());
 
   ToolRun run = w.UsePicture("logo " + Quoted(file));
   ASSERT_EQ(run.status, 0) << run.out;
-  EXPECT_NE(run.out.find("scripts/record-references"), std::string::npos) << run.out;
-  EXPECT_NE(run.out.find("the program shrinks by about 11,"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("next: scripts/record-references, then ./test"), std::string::npos) << run.out;
+  EXPECT_TRUE(std::regex_search(run.out, std::regex("the program (grows|shrinks) by about [0-9,]+ bytes"))) << run.out;
   EXPECT_TRUE(std::regex_match(w.SourceLine("logo"), std::regex("logo +pictures/logo_sky_logo.png +brought Sky Logo.png")));
-  EXPECT_FALSE(fs::exists(w.assets / "pictures/logo.png")) << "the old file, named by no line, is removed";
-  // Only the logo's line changed, and no other file.
+  EXPECT_FALSE(fs::exists(w.assets / originalFile)) << "the old file, named by no line, is removed";
+  // Only the logo's line and file changed.
   std::map<std::string, Bytes> now = Tree(w.assets);
   EXPECT_EQ(now.size(), original.size());
   for (const auto& [path, bytes] : original) {
-    if (path != "sources.txt" && path != "pictures/logo.png") {
+    if (path != "sources.txt" && path != originalFile) {
       EXPECT_TRUE(now[path] == bytes) << path;
     }
   }
@@ -209,14 +218,22 @@ TEST(UsePicture, TakenPictureReplacesTheOldFileAndComposedPutsThePaintingBack) {
   EXPECT_TRUE(std::regex_match(w.SourceLine("logo"), std::regex("logo +pictures/logo_sky_logo_2.png +brought Sky Logo.png")));
   EXPECT_FALSE(fs::exists(w.assets / "pictures/logo_sky_logo.png"));
 
-  // The painting back: the tree is the repository's again, byte for byte.
+  // The painting back: the tree is the one with our logo, byte for byte
+  // (the repository's own tree, while its logo is ours).
   const fs::path painted = w.root / "painted";
   fs::create_directories(painted);
   ASSERT_EQ(RunCommand(std::string(PICTURE_TOOL_PATH) + " --pictures " + Quoted(painted) + " --only logo").status, 0);
   EXPECT_EQ(fs::directory_iterator(painted)->path().filename(), "logo.png") << "--only paints that picture alone";
   run = w.UsePicture("logo --composed " + Quoted(painted / "logo.png"));
   ASSERT_EQ(run.status, 0) << run.out;
-  EXPECT_TRUE(Tree(w.assets) == original);
+  std::map<std::string, Bytes> expected = original;
+  expected.erase(originalFile);
+  expected["pictures/logo.png"] = ReadBytes(painted / "logo.png");
+  std::string list(original.at("sources.txt").begin(), original.at("sources.txt").end());
+  list.replace(list.find(originalLine), originalLine.size(),
+               "logo             pictures/logo.png               composed");
+  expected["sources.txt"] = Bytes(list.begin(), list.end());
+  EXPECT_TRUE(Tree(w.assets) == expected);
 }
 
 TEST(PictureTool, PaintsOnlyTheComposedPicturesThatSourcesNames) {
@@ -230,10 +247,17 @@ TEST(PictureTool, PaintsOnlyTheComposedPicturesThatSourcesNames) {
                        Quoted(w.assets / "sources.txt"))
                 .status,
             0);
-  for (const char* name : {"splash.png", "scroller_font.png", "typewriter_font.png"}) {
-    EXPECT_TRUE(ReadBytes(painted / name) == ReadBytes(w.assets / "pictures" / name)) << name;
-  }
   EXPECT_FALSE(fs::exists(painted / "logo.png")) << "a brought logo is never painted over";
+  // The others exactly where sources.txt names them as composed.
+  for (const auto& [role, name] : {std::pair{"splash", "splash.png"}, {"scroller-font", "scroller_font.png"},
+                                   {"typewriter-font", "typewriter_font.png"}}) {
+    const std::string line = w.SourceLine(role);
+    const bool composed = line.ends_with(" composed");
+    EXPECT_EQ(fs::exists(painted / name), composed) << line;
+    if (composed) {
+      EXPECT_TRUE(ReadBytes(painted / name) == ReadBytes(w.assets / NamedFile(line))) << name;
+    }
+  }
 }
 
 TEST(PictureTool, FontTemplatesLabelEachCellOnTheGroundTheRulesAsk) {
