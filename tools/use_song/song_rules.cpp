@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "intro_player.h"
+#include "module_extent.h"
 #include "platform/sound_device.h"
 
 namespace invitro::tools {
@@ -174,6 +175,14 @@ SongCheck CheckSong(std::span<const std::uint8_t> bytes, int slot, const std::st
   if (!check.format) {
     check.refusals.push_back(file + " is a " + typeLong + " module, and the intro takes " + TakenFormats + ": " +
                              SaveAgain + ".");
+  } else {
+    const std::size_t extent = ModuleExtent(bytes, type, openmpt_module_get_num_channels(openmpt.get()));
+    if (extent > bytes.size()) {
+      check.refusals.push_back(file + " ends after " + std::to_string(bytes.size()) +
+                               " bytes, but its own headers give its patterns and samples " + std::to_string(extent) +
+                               ": it was cut short (a download or copy that stopped early?); fetch it or save it "
+                               "again.");
+    }
   }
 
   // Both players agree on the order list.
