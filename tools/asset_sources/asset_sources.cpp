@@ -64,7 +64,8 @@ std::string FormatAssetSources(const AssetSources& sources) {
   std::ostringstream out;
   out << sources.header;
   for (const AssetSource& entry : sources.entries) {
-    out << std::left << std::setw(17) << entry.role << std::setw(32) << entry.file
+    // At least one space after the file, however long its name.
+    out << std::left << std::setw(17) << entry.role << std::setw(31) << entry.file << " "
         << (entry.Composed() ? std::string("composed") : "brought " + entry.broughtName) << "\n";
   }
   return out.str();
