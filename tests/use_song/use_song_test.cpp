@@ -201,6 +201,12 @@ TEST_F(UseSongTest, AFileThatCannotBeReadIsRefused) {
 }
 
 TEST_F(UseSongTest, ABroughtMainSongLandsByteForByteAndItsCompositionComesBack) {
+  // From a tree whose main song is the composed one, whatever this
+  // checkout's is.
+  if (original_.at("sources.txt").find("songs/song00_main.xm            composed\n") == std::string::npos) {
+    ASSERT_EQ(UseSong("0 --composed").status, 0);
+    original_ = Tree();
+  }
   const Bytes song = LoopingMod();
   const fs::path handed = Hand("Party Anthem (final).MOD", song);
   const ToolRun run = UseSong("0 '" + handed.string() + "'");
