@@ -11,15 +11,14 @@
 #include "assets/embedded_songs.h"
 #include "intro_player.h"
 #include "support/headless_platform.h"
-#include "support/song_sources.h"
+#include "support/embedded_origin.h"
 
 namespace invitro::testing {
 namespace {
 
 TEST(LoadSongs, EachSlotHoldsItsWholeFile) {
   for (int slot = 0; slot < SongSlotCount; ++slot) {
-    ASSERT_NE(SongSource(slot), nullptr);
-    const std::string name = SongSource(slot)->file;  // as assets/sources.txt names it
+    const std::string name = EmbeddedSource(SongRole(slot)).file;  // as assets/sources.txt names it
     SCOPED_TRACE(name);
     std::ifstream file(std::filesystem::path(INVITRO_ASSETS_DIR) / name, std::ios::binary);
     const std::vector<std::uint8_t> onDisk{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "song_files.h"
-#include "support/song_sources.h"
+#include "support/embedded_origin.h"
 
 namespace invitro::testing {
 namespace {
@@ -52,8 +52,8 @@ TEST_F(ModuleToolTest, WritesTheCommittedSongFilesAndDumpsByteForByte) {
   const auto written = std::distance(fs::directory_iterator(dir_), fs::directory_iterator());
   EXPECT_EQ(written, 2 * static_cast<long>(tools::SongFiles.size())) << "the tool writes exactly the songs and dumps";
   for (const tools::SongFile& song : tools::SongFiles) {
-    if (!SongComposed(song.slot)) continue;
-    EXPECT_EQ(SongSource(song.slot)->file, "songs/" + std::string(song.fileName));
+    if (!Composed(SongRole(song.slot))) continue;
+    EXPECT_EQ(EmbeddedSource(SongRole(song.slot)).file, "songs/" + std::string(song.fileName));
     for (const std::string& name : {std::string(song.fileName), tools::DumpFileName(song)}) {
       SCOPED_TRACE(name);
       const std::vector<char> committed = ReadFile(fs::path(INVITRO_SONGS_DIR) / name);

@@ -19,7 +19,7 @@
 #include "song_model.h"
 #include "song_rules.h"
 #include "song_walk.h"
-#include "support/song_sources.h"
+#include "support/embedded_origin.h"
 
 namespace invitro::testing {
 namespace {
@@ -72,7 +72,7 @@ class SongTableTest : public ::testing::TestWithParam<SongRow> {};
 
 TEST_P(SongTableTest, HeaderBytesMatchTheTable) {
   const SongRow& row = GetParam();
-  if (!SongComposed(row.slot)) GTEST_SKIP() << "a brought song: SongRules checks it";
+  if (!Composed(SongRole(row.slot))) GTEST_SKIP() << "a brought song: SongRules checks it";
   const std::span<const std::uint8_t> bytes = SongModule(row.slot);
   ASSERT_GT(bytes.size(), 1084u);
   switch (row.format) {
@@ -114,7 +114,7 @@ TEST_P(SongTableTest, HeaderBytesMatchTheTable) {
 
 TEST_P(SongTableTest, BothPlayersAgreeWithTheTable) {
   const SongRow& row = GetParam();
-  if (!SongComposed(row.slot)) GTEST_SKIP() << "a brought song: SongRules checks it";
+  if (!Composed(SongRole(row.slot))) GTEST_SKIP() << "a brought song: SongRules checks it";
   const std::span<const std::uint8_t> bytes = SongModule(row.slot);
   tools::ModPlugHandle modplug = tools::LoadForIntro(bytes);
   ASSERT_TRUE(modplug);
@@ -142,7 +142,7 @@ TEST_P(SongTableTest, BothPlayersAgreeWithTheTable) {
 INSTANTIATE_TEST_SUITE_P(Songs, SongTableTest, ::testing::ValuesIn(Songs), SlotName);
 
 TEST(MainSong, StartsAtSpeed6And141BpmWithPattern6AndNeverNamesOrder21) {
-  if (!SongComposed(0)) GTEST_SKIP() << "a brought main song: SongRules checks it";
+  if (!Composed(SongRole(0))) GTEST_SKIP() << "a brought main song: SongRules checks it";
   const std::span<const std::uint8_t> bytes = SongModule(0);
   EXPECT_EQ(U16(bytes, 76), 6);
   EXPECT_EQ(U16(bytes, 78), 141);
@@ -157,7 +157,7 @@ TEST(MainSong, StartsAtSpeed6And141BpmWithPattern6AndNeverNamesOrder21) {
 }
 
 TEST(MainSong, ExtensionChunksFollowTheLastSampleAndBothPlayersReadPastThem) {
-  if (!SongComposed(0)) GTEST_SKIP() << "a brought main song: SongRules checks it";
+  if (!Composed(SongRole(0))) GTEST_SKIP() << "a brought main song: SongRules checks it";
   const std::span<const std::uint8_t> bytes = SongModule(0);
   const std::string file = Text(bytes, 0, bytes.size());
   const std::size_t text = file.rfind("text");
@@ -198,7 +198,7 @@ class SongRenderTest : public ::testing::TestWithParam<SongRow> {};
 
 TEST_P(SongRenderTest, PlaysAsTheTableSays) {
   const SongRow& row = GetParam();
-  if (!SongComposed(row.slot)) GTEST_SKIP() << "a brought song: SongRules checks it";
+  if (!Composed(SongRole(row.slot))) GTEST_SKIP() << "a brought song: SongRules checks it";
   const std::span<const std::uint8_t> bytes = SongModule(row.slot);
   OpenMptHandle openmpt = LoadOpenMpt(bytes);
   ASSERT_TRUE(openmpt);
@@ -287,9 +287,7 @@ INSTANTIATE_TEST_SUITE_P(Songs, SongRenderTest, ::testing::ValuesIn(Songs), Slot
 TEST(SongRules, EverySlotKeepsTheRulesOfItsSlot) {
   for (int slot = 0; slot < SongSlotCount; ++slot) {
     SCOPED_TRACE("slot " + std::to_string(slot));
-    const embedded::Source* source = SongSource(slot);
-    ASSERT_NE(source, nullptr);
-    const tools::SongCheck check = tools::CheckSong(SongModule(slot), slot, source->file);
+    const tools::SongCheck check = tools::CheckSong(SongModule(slot), slot, EmbeddedSource(SongRole(slot)).file);
     EXPECT_TRUE(check.Taken()) << ::testing::PrintToString(check.refusals);
     ASSERT_TRUE(check.pass);
     EXPECT_GT(check.pass->peak, 0) << "the song is silent";

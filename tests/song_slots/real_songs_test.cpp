@@ -9,7 +9,7 @@
 
 #include "assets/embedded_songs.h"
 #include "support/headless_platform.h"
-#include "support/song_sources.h"
+#include "support/embedded_origin.h"
 #include "support/song_testing.h"
 
 namespace invitro {
@@ -34,7 +34,7 @@ TEST(RealSongsTest, LoadSongsFillsElevenSlotsAndEachPlaysAsLibmodplugRendersIt) 
     ASSERT_TRUE(p.layer.songs().HoldsModule(slot));
     const auto expected = DirectRender(SongModule(slot), 2 * HalfFrames);
     // A musician's song may open with a rest longer than this.
-    if (testing::SongComposed(slot)) {
+    if (testing::Composed(testing::SongRole(slot))) {
       ASSERT_FALSE(AllSilent(expected));
     }
     p.layer.StopModules(-1);
@@ -52,7 +52,7 @@ TEST(RealSongsTest, TheMainSongComesBackAndTheComposedOneGoesFromOrder20ToOrder1
   // refill sees every order it passes through.  A musician's main song may
   // take up to 20 minutes to come back (use-song's limit): twice that bounds
   // the two passes.
-  const bool composed = testing::SongComposed(0);
+  const bool composed = testing::Composed(testing::SongRole(0));
   const int maxHalves = composed ? 2000 : 2 * 20 * 60 * SoundRate / HalfFrames + 2;
   SteppedSlots s;
   ASSERT_EQ(s.slots.LoadModuleFromMemory(0, SongModule(0)), 1);

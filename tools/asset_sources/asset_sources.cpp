@@ -64,8 +64,9 @@ std::string FormatAssetSources(const AssetSources& sources) {
   std::ostringstream out;
   out << sources.header;
   for (const AssetSource& entry : sources.entries) {
-    // At least one space after the file, however long its name.
-    out << std::left << std::setw(17) << entry.role << std::setw(31) << entry.file << " "
+    // Columns of 17 and 32 characters, and at least one space after each
+    // field however long it is (a brought file's name may run past 32).
+    out << std::left << std::setw(16) << entry.role << ' ' << std::setw(31) << entry.file << ' '
         << (entry.Composed() ? std::string("composed") : "brought " + entry.broughtName) << "\n";
   }
   return out.str();
