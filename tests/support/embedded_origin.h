@@ -6,6 +6,7 @@
 
 #include <embedded_sources.h>
 
+#include <cstdio>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -20,5 +21,12 @@ inline const embedded::Source& EmbeddedSource(std::string_view role) {
 }
 
 inline bool Composed(std::string_view role) { return EmbeddedSource(role).composed; }
+
+// The role of song slot 0..10: "song00" .. "song10".
+inline std::string SongRole(int slot) {
+  char role[16];
+  std::snprintf(role, sizeof role, "song%02d", slot);
+  return role;
+}
 
 }  // namespace invitro::testing
