@@ -14,6 +14,7 @@
 #include <mutex>
 #include <vector>
 
+#include "platform/module_guards.h"
 #include "platform/module_player.h"
 
 #include "platform/virtual_sound_device.h"
@@ -262,6 +263,8 @@ int SongSlots::LoadModuleFromMemory(int index, std::span<const std::uint8_t> mod
     slot.file = nullptr;
   }
   if (module.empty() || module.size() > 0x7fffffff) return 0;
+  // libmodplug would read outside its tables while playing it.
+  if (FindModuleHazard(module)) return 0;
   ApplyPlayerSettingsOnce();
   ModPlugFile* file = ModPlug_Load(module.data(), static_cast<int>(module.size()));
   if (!file) return 0;
