@@ -40,7 +40,7 @@ fuzz_build() {
   export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
   cmake -S . -B build/fuzz -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 \
     -DINVITRO_FUZZ=ON -DINVITRO_BENCH=OFF -DINVITRO_WERROR=ON \
-    -DINVITRO_FUZZ_MODPLUG="$modplug" >/dev/null
+    -DINVITRO_FUZZ_MODPLUG="$modplug" >/dev/null || return 1
   cmake --build build/fuzz -j"$jobs" --target "$@"
 }
 
