@@ -5,6 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <libmodplug/modplug.h>
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
 
 #include <cstring>
 #include <string>
@@ -171,6 +177,78 @@ TEST(ModuleGuardsTest, ASlotRefusesAHazardAndLeavesItEmpty) {
   EXPECT_EQ(s.slots.LoadModuleFromMemory(0, WithEnvelope(it, EnvelopeCases[3])), 0);
   EXPECT_FALSE(s.slots.HoldsModule(0));
   EXPECT_EQ(s.slots.PlayModule(0), 0);
+}
+
+// An XM cut short 570 bytes in, inside its one instrument's header, which
+// declares a sample: libmodplug's loader copies that sample's header from
+// 29 bytes further on than it checks, 29 bytes past the file's end.
+std::vector<std::uint8_t> CutShortXm() {
+  std::vector<std::uint8_t> b(570, 0);
+  std::memcpy(b.data(), "Extended Module: cut short", 26);
+  b[37] = 0x1A;
+  b[58] = 4, b[59] = 1;  // version 1.04
+  const std::uint8_t header[] = {20, 1, 0, 0, 1, 0, 0, 0, 4, 0, 0, 0, 1, 0, 1, 0, 6, 0, 125, 0};
+  std::memcpy(b.data() + 60, header, sizeof header);  // header size 276, 1 order, 4 channels, 1 instrument
+  const std::size_t instrument = 60 + 276;
+  b[instrument] = 29;        // the instrument header's size
+  b[instrument + 27] = 1;    // one sample
+  return b;
+}
+
+// `bytes` placed so that they end where a page no one may read begins: a
+// read past them faults.
+class BytesBeforeAGuardPage {
+ public:
+  explicit BytesBeforeAGuardPage(const std::vector<std::uint8_t>& bytes) {
+#ifdef _WIN32
+    SYSTEM_INFO info;
+    GetSystemInfo(&info);
+    page_ = info.dwPageSize;
+#else
+    page_ = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+#endif
+    const std::size_t pages = (bytes.size() + page_ - 1) / page_ + 1;
+    size_ = pages * page_;
+#ifdef _WIN32
+    base_ = static_cast<std::uint8_t*>(VirtualAlloc(nullptr, size_, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE));
+    DWORD old = 0;
+    guarded_ = base_ && VirtualProtect(base_ + size_ - page_, page_, PAGE_NOACCESS, &old);
+#else
+    void* map = mmap(nullptr, size_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    base_ = map == MAP_FAILED ? nullptr : static_cast<std::uint8_t*>(map);
+    guarded_ = base_ && mprotect(base_ + size_ - page_, page_, PROT_NONE) == 0;
+#endif
+    if (guarded_) {
+      start_ = base_ + size_ - page_ - bytes.size();
+      std::memcpy(start_, bytes.data(), bytes.size());
+      length_ = bytes.size();
+    }
+  }
+  ~BytesBeforeAGuardPage() {
+#ifdef _WIN32
+    if (base_) VirtualFree(base_, 0, MEM_RELEASE);
+#else
+    if (base_) munmap(base_, size_);
+#endif
+  }
+  bool Ready() const { return guarded_; }
+  std::span<const std::uint8_t> Bytes() const { return {start_, length_}; }
+
+ private:
+  std::size_t page_ = 0, size_ = 0, length_ = 0;
+  std::uint8_t* base_ = nullptr;
+  std::uint8_t* start_ = nullptr;
+  bool guarded_ = false;
+};
+
+TEST(ModuleGuardsTest, ASlotReadsACutShortXmOnlyFromMemoryItOwns) {
+  // Handed to libmodplug as they are, these bytes make it read past their
+  // end, into the guard page: the test process faults.
+  const BytesBeforeAGuardPage guarded(CutShortXm());
+  ASSERT_TRUE(guarded.Ready());
+  testing::SteppedSlots s;
+  ASSERT_EQ(s.slots.LoadModuleFromMemory(0, guarded.Bytes()), 1);
+  EXPECT_EQ(s.slots.PlayModule(0), 1);
 }
 
 }  // namespace
