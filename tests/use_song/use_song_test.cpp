@@ -192,6 +192,20 @@ TEST_F(UseSongTest, EachBrokenRuleIsRefusedWithItsSentenceAndNothingChanges) {
   }
 }
 
+TEST_F(UseSongTest, AModuleThePlayerWouldReadPastIsRefused) {
+  // An IT whose pitch envelope loops at node 200 (found by the module
+  // fuzzer): both players load it, and libmodplug reads past the envelope.
+  const std::string text = ReadText(fs::path(INVITRO_MODULE_CORPUS_DIR) / "it_pitch_loop_past_nodes.it");
+  const fs::path handed = Hand("loop.it", Bytes(text.begin(), text.end()));
+  const ToolRun run = UseSong("3 '" + handed.string() + "'");
+  EXPECT_EQ(run.status, 2) << run.output;
+  EXPECT_NE(run.output.find("\"" + handed.string() + "\": instrument "), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("its pitch envelope loops at a node beyond the 25 an IT envelope holds; libmodplug"),
+            std::string::npos)
+      << run.output;
+  EXPECT_TRUE(Tree() == original_) << "the tree changed";
+}
+
 TEST_F(UseSongTest, SongsTooLargeTogetherAreRefused) {
   // Slot 10's file grown so that the others take all but a little of the
   // room: a small, good hidden song no longer fits beside them.

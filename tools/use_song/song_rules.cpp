@@ -9,6 +9,7 @@
 
 #include "intro_player.h"
 #include "module_extent.h"
+#include "platform/module_guards.h"
 #include "platform/sound_device.h"
 
 namespace invitro::tools {
@@ -132,6 +133,18 @@ SongCheck CheckSong(std::span<const std::uint8_t> bytes, int slot, const std::st
     check.refusals.push_back(file + " is " + std::to_string(bytes.size() >> 20) +
                              " MiB, more than the 16 MiB a song may take: shorten its samples or save them "
                              "at a lower rate in your tracker.");
+    return check;
+  }
+
+  // What libmodplug would read outside its tables on: the intro's song
+  // slots refuse it, so the song would never sound.
+  if (const std::optional<ModuleHazard> hazard = FindModuleHazard(bytes)) {
+    const std::string where =
+        hazard->instrument ? ": instrument " + std::to_string(hazard->instrument) + ": " : std::string(": ");
+    check.refusals.push_back(file + where + hazard->reason +
+                             "; libmodplug, the intro's player, would read outside its own tables on it, so the "
+                             "intro leaves slot " + std::to_string(slot) +
+                             " silent: mend it in your tracker and save it again.");
     return check;
   }
 
