@@ -1,6 +1,7 @@
 #include "web/web_backend.h"
 
 #include <SDL.h>
+#include <emscripten.h>
 
 #include "facts/shared_facts.h"
 
@@ -16,6 +17,11 @@ bool WebBackend::OpenWindow(int width, int height) {
   pictureWidth_ = width;
   pictureHeight_ = height;
   SizeCanvas();
+  // SDL names the tab after the window, whose title is empty: the tab keeps
+  // the page's own title, which the page handed over.
+  EM_ASM({
+    if (Module.pageTitle) document.title = Module.pageTitle;
+  });
   return true;
 }
 

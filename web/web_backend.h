@@ -7,6 +7,9 @@
 // and the random seed is the one given, so that a frame equals the capture
 // tool's frame of that number.
 //
+// The tab keeps the page's title: the window's empty title, which SDL gives
+// the tab, is put back to the page's (Module.pageTitle) once it opens.
+//
 // The canvas covers the page's stage and its own size is the stage's in
 // device pixels (SetStage), so that the browser shows it 1:1.  The renderer
 // places the picture on it as a desktop's fullscreen does: whole pixels, or
