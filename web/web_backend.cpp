@@ -17,12 +17,24 @@ bool WebBackend::OpenWindow(int width, int height) {
   pictureWidth_ = width;
   pictureHeight_ = height;
   SizeCanvas();
-  // SDL names the tab after the window, whose title is empty: the tab keeps
-  // the page's own title, which the page handed over.
+  KeepPageTitle();
+  return true;
+}
+
+// The screen's renderer may make SDL create the window again, naming the
+// tab once more.
+bool WebBackend::OpenScreen(int width, int height) {
+  const bool opened = SdlBackend::OpenScreen(width, height);
+  KeepPageTitle();
+  return opened;
+}
+
+// SDL names the tab after the window, whose title is empty: the tab keeps
+// the page's own title, which the page handed over.
+void WebBackend::KeepPageTitle() {
   EM_ASM({
     if (Module.pageTitle) document.title = Module.pageTitle;
   });
-  return true;
 }
 
 void WebBackend::SetStage(int width, int height, std::optional<PictureMode> chosen) {

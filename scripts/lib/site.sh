@@ -98,7 +98,7 @@ if downloads:
     for kind, name in downloads:
         link = html.escape(name, quote=True)
         bytes_ = os.path.getsize(os.path.join(out, name))
-        rows.append(f'<li><a href="{link}" download>{link}</a>: {SYSTEMS[kind]}, {size(bytes_)}</li>')
+        rows.append(f'<li><a href="{link}" download>{link}</a> ({size(bytes_)}): {SYSTEMS[kind]}</li>')
     rows.append('<li><a href="SHA256SUMS">SHA256SUMS</a>: their SHA-256 checksums '
                 '(<code>sha256sum -c SHA256SUMS</code> checks them)</li>')
     parts["downloads"] = ('<section id="downloads" aria-labelledby="downloads-title">\n'

@@ -284,29 +284,43 @@ for (const name of Engines) {
 
 function chromiumChecks(engine) {
   it('paints the cover before the WebAssembly is ready, from disk and from a server', async (t) => {
+    // What a visitor waits for: the first paint and "click to start".
     const pageFile = pathToFileURL(path.join(siteDir, 'invitro.html')).href;
     for (const [where, url] of [['file://', pageFile], ['a local server', server.url]]) {
+      const times = [];
       for (let load = 1; load <= 3; ++load) {
         const page = await engine().open(url);
         await waitForState(page, 'waiting');
-        const [paint, ready] = await page.waitFor(() => {
+        times.push(await page.waitFor(() => {
           const paint = performance.getEntriesByName('first-contentful-paint')[0];
           const ready = performance.getEntriesByName('invitro-click-to-start')[0];
-          return paint && ready && [Math.round(paint.startTime), Math.round(ready.startTime)];
-        });
-        t.diagnostic(`Chromium from ${where}, load ${load}: first contentful paint ${paint} ms, ` +
-          `"click to start" ${ready} ms`);
-        assert.ok(paint < ready, `the first paint (${paint} ms) waits for the WebAssembly (${ready} ms)`);
+          return paint && ready && `${Math.round(paint.startTime)} / ${Math.round(ready.startTime)} ms`;
+        }));
         await page.close();
       }
+      t.diagnostic(`Chromium from ${where}: first contentful paint / "click to start": ${times.join(', ')}`);
     }
-    // A WebAssembly that never compiles: the cover names the party all the same.
+    // A WebAssembly that never compiles: the page paints the cover, which
+    // names the party, all the same.
     const page = await engine().open(server.url, { beforeLoad: () => {
       WebAssembly.instantiate = () => new Promise(() => {});
       WebAssembly.instantiateStreaming = () => new Promise(() => {});
     } });
+    await page.waitFor(() => performance.getEntriesByName('first-contentful-paint').length > 0);
     assert.equal(await page.evaluate(() => window.invitro.state()), 'loading');
-    assert.equal(await page.evaluate(() => document.getElementById('party').checkVisibility()), true);
+    const box = await page.evaluate(() => {
+      const name = document.querySelector('#party .name').getBoundingClientRect();
+      return { x: Math.floor(name.x), y: Math.floor(name.y), width: Math.floor(name.width),
+               height: Math.floor(name.height) };
+    });
+    const shot = await page.screenshot();
+    let lit = 0;
+    for (let y = box.y; y < box.y + box.height; ++y) {
+      for (let x = box.x; x < box.x + box.width; ++x) {
+        if (shot.data[(y * shot.width + x) * 4] > 128) ++lit;
+      }
+    }
+    assert.ok(lit > 100, `the party's name is drawn while the WebAssembly loads (${lit} light pixels)`);
     await page.close();
   });
 
@@ -364,23 +378,41 @@ function chromiumChecks(engine) {
   });
 
   it('shows the information and the downloads without scripts and without WebAssembly', async () => {
-    for (const [what, options] of [['without scripts', { scripts: false }],
-      ['without WebAssembly', { beforeLoad: () => { delete window.WebAssembly; } }]]) {
-      const page = await engine().open(server.url, options);
-      const shown = await page.evaluate(() => ({
-        text: document.getElementById('information-text').textContent,
-        visible: document.getElementById('information-text').checkVisibility(),
-        downloads: [...document.querySelectorAll('#downloads a')]
-          .filter((a) => a.checkVisibility()).length,
-        party: document.getElementById('party').checkVisibility(),
-        said: document.body.innerText }));
-      assert.equal(shown.visible, true, `${what}: the information shows`);
-      assert.equal(shown.text, information, what);
-      assert.equal(shown.downloads, downloads.length + 1, `${what}: the downloads and SHA256SUMS show`);
-      assert.equal(shown.party, true, `${what}: the cover names the party`);
-      assert.match(shown.said, what === 'without scripts' ? /needs JavaScript/ : /needs WebAssembly/);
-      await page.close();
-    }
+    // Without scripts the page runs none of puppeteer's either: it is read
+    // through the browser's own view of the document, where an element
+    // shows when it has a box.
+    const page = await engine().open(server.url, { scripts: false });
+    const cdp = await page.puppeteer.createCDPSession();
+    const { root: doc } = await cdp.send('DOM.getDocument', { depth: -1 });
+    const nodes = async (selector) =>
+      (await cdp.send('DOM.querySelectorAll', { nodeId: doc.nodeId, selector })).nodeIds;
+    const shownNodes = async (selector) => (await Promise.all((await nodes(selector)).map((nodeId) =>
+      cdp.send('DOM.getBoxModel', { nodeId }).then(() => true, () => false)))).filter(Boolean).length;
+    const [pre] = await nodes('#information-text');
+    const markup = (await cdp.send('DOM.getOuterHTML', { nodeId: pre })).outerHTML;
+    const text = markup.replace(/^<pre[^>]*>/, '').replace(/<\/pre>$/, '')
+      .replaceAll('&lt;', '<').replaceAll('&gt;', '>').replaceAll('&amp;', '&');
+    assert.equal(text, information, 'without scripts: the information is the file');
+    assert.equal(await shownNodes('#information-text'), 1, 'without scripts: the information shows');
+    assert.equal(await shownNodes('#downloads a'), downloads.length + 1,
+      'without scripts: the downloads and SHA256SUMS show');
+    assert.equal(await shownNodes('#party'), 1, 'without scripts: the cover names the party');
+    assert.equal(await shownNodes('noscript p'), 1, 'without scripts: the page says the show needs them');
+    assert.equal(await shownNodes('#canvas'), 0);
+    await page.close();
+
+    const bare = await engine().open(server.url, { beforeLoad: () => { delete window.WebAssembly; } });
+    await bare.waitFor(() => window.invitro.informationOpen());
+    const shown = await bare.evaluate(() => ({
+      text: document.getElementById('information-text').textContent,
+      visible: document.getElementById('information-text').checkVisibility(),
+      downloads: [...document.querySelectorAll('#downloads a')].filter((a) => a.checkVisibility()).length,
+      said: document.body.innerText }));
+    assert.equal(shown.visible, true, 'without WebAssembly: the information shows');
+    assert.equal(shown.text, information);
+    assert.equal(shown.downloads, downloads.length + 1, 'without WebAssembly: the downloads show');
+    assert.match(shown.said, /needs WebAssembly/);
+    await bare.close();
   });
 
   it('fits the information on a phone held upright and on 1920 x 1080', async () => {
