@@ -78,6 +78,17 @@ async function press(page, code) {
   await page.keyUp(code);
 }
 
+// A key as the show would act on it: held for ten frames (the show reads
+// which keys are down once a frame), then thirty frames for the song to
+// switch.  The same press with the information closed switches the song.
+async function pressForShow(page, code) {
+  await page.keyDown(code);
+  const now = await page.evaluate(() => window.invitro.shownFrames());
+  await waitForFrame(page, now + 10);
+  await page.keyUp(code);
+  await waitForFrame(page, now + 40);
+}
+
 // The information as the page shows it: open, its text, its links.
 function shownInformation(page) {
   return page.evaluate(() => {
@@ -210,28 +221,30 @@ for (const name of Engines) {
       await waitForState(page, 'running');
       await page.waitFor(() => window.invitro.playingSlot() === 0);
       // The window's empty title does not reach the tab.
-      await waitForFrame(page, 2);
       assert.equal(await page.evaluate(() => document.title), title);
+      // The show takes keys (it leaves them alone for a while at first):
+      // Z, held until it does, switches to song 1.
+      await page.keyDown('KeyZ');
+      await page.waitFor(() => window.invitro.playingSlot() === 1);
+      await page.keyUp('KeyZ');
 
       await pressButton(page, '#information-button');
       const shown = await shownInformation(page);
       assert.equal(shown.open, true);
       assert.equal(shown.visible, true);
       assert.equal(shown.text, information, 'the information is the file, byte for byte');
-      // Hidden songs' keys typed in the open information reach no song.
-      for (const code of ['KeyZ', 'KeyE', 'Enter']) await press(page, code);
-      const frame = await page.evaluate(() => window.invitro.shownFrames());
-      await waitForFrame(page, frame + 30);
-      assert.equal(await page.evaluate(() => window.invitro.playingSlot()), 0, 'no hidden song started');
+      // Hidden songs' keys pressed in the open information start no song.
+      for (const code of ['KeyE', 'KeyP', 'Enter']) {
+        await pressForShow(page, code);
+        assert.equal(await page.evaluate(() => window.invitro.playingSlot()), 1, `${code} started no song`);
+      }
 
       // Escape closes it first; the show goes on, and takes keys again.
       await press(page, 'Escape');
       await page.waitFor(() => !window.invitro.informationOpen());
       assert.equal(await page.evaluate(() => window.invitro.state()), 'running');
-      await waitForFrame(page, frame + 40);
-      await page.keyDown('KeyZ');
-      await page.waitFor(() => window.invitro.playingSlot() === 1);
-      await page.keyUp('KeyZ');
+      await pressForShow(page, 'KeyE');
+      assert.equal(await page.evaluate(() => window.invitro.playingSlot()), 2, 'E switched the song');
       assert.equal(await page.evaluate(() => document.title), title);
       assert.deepEqual(await page.errors(), []);
       await page.close();
@@ -356,6 +369,10 @@ function chromiumChecks(engine) {
     await press(page, 'Enter');
     await waitForState(page, 'running');
     await page.waitFor(() => window.invitro.playingSlot() === 0);
+    // The show takes keys: Z, held until it does, switches to song 1.
+    await page.keyDown('KeyZ');
+    await page.waitFor(() => window.invitro.playingSlot() === 1);
+    await page.keyUp('KeyZ');
     // Tab reaches the corner's buttons while the show runs.
     const reached = [];
     for (let i = 0; i < 4 && !reached.includes('information-button'); ++i) {
@@ -366,13 +383,13 @@ function chromiumChecks(engine) {
     }
     assert.deepEqual(reached, ['pixels', 'fullscreen', 'information-button']);
     // Enter presses the button, and starts no hidden song (Enter is one).
-    await press(page, 'Enter');
+    await pressForShow(page, 'Enter');
     await page.waitFor(() => window.invitro.informationOpen());
     assert.equal(await page.evaluate(() => document.activeElement.id), 'information');
     await press(page, 'Escape');
     await page.waitFor(() => !window.invitro.informationOpen() &&
       document.activeElement.id === 'information-button');
-    assert.equal(await page.evaluate(() => window.invitro.playingSlot()), 0);
+    assert.equal(await page.evaluate(() => window.invitro.playingSlot()), 1, 'Enter started no song');
     assert.deepEqual(await page.errors(), []);
     await page.close();
   });
