@@ -50,7 +50,7 @@ write_site() {
     names+=("$(basename "$file")")
     pairs+=("$kind=$(basename "$file")")
   done
-  rm -rf "$out"
+  rm -rf "${out:?}"
   mkdir -p "$out"
   cp "$information" "$out/"
   cp "$root/docs/screenshot.png" "$out/invitro.png"
