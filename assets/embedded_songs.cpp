@@ -10,10 +10,9 @@ namespace {
 using ModuleBytes = std::span<const std::uint8_t> (*)();
 
 constexpr std::array<ModuleBytes, SongSlotCount> SongModules = {
-    embedded::song00_main_xm,     embedded::song01_chip_it,    embedded::song02_funk_mod,
-    embedded::song03_ballad_mod,  embedded::song04_trance_xm,  embedded::song05_oldskool_mod,
-    embedded::song06_techno_mod,  embedded::song07_jazz_mod,   embedded::song08_epic_mod,
-    embedded::song09_drive_mod,   embedded::song10_lullaby_xm,
+    embedded::song00, embedded::song01, embedded::song02, embedded::song03,
+    embedded::song04, embedded::song05, embedded::song06, embedded::song07,
+    embedded::song08, embedded::song09, embedded::song10,
 };
 
 }  // namespace

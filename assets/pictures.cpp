@@ -7,10 +7,10 @@
 namespace invitro {
 
 void LoadPictures(PlatformLayer& platform) {
-  platform.LoadImageFromMemory(TypewriterFontImage, embedded::typewriter_font_png());
-  platform.LoadSpriteFromMemory(ScrollerFontSprite, embedded::scroller_font_png());
-  platform.LoadSpriteFromMemory(SplashSprite, embedded::splash_png());
-  platform.LoadSpriteFromMemory(LogoSprite, embedded::logo_png());
+  platform.LoadImageFromMemory(TypewriterFontImage, embedded::typewriter_font());
+  platform.LoadSpriteFromMemory(ScrollerFontSprite, embedded::scroller_font());
+  platform.LoadSpriteFromMemory(SplashSprite, embedded::splash());
+  platform.LoadSpriteFromMemory(LogoSprite, embedded::logo());
   platform.NewSprite(TypewriterPaneSprite, PaneWidth, PaneHeight);
 }
 

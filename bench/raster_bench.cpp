@@ -101,7 +101,7 @@ BENCHMARK(BM_DrawImageAtRainbowLines);
 // The typewriter's glyph: cut from the font and copied into the pane.
 void BM_TypeOneGlyph(benchmark::State& state) {
   Raster raster;
-  raster.SetImagePicture(1000, Decoded(embedded::typewriter_font_png()));
+  raster.SetImagePicture(1000, Decoded(embedded::typewriter_font()));
   raster.NewSprite(11, 510, 272);
   int g = 0;
   for (auto _ : state) {
@@ -118,7 +118,7 @@ BENCHMARK(BM_TypeOneGlyph);
 // The logo (623 x 99, opaque on its band-coloured ground) at full intensity.
 void BM_DrawSpriteLogo(benchmark::State& state) {
   Raster raster;
-  raster.SetSpritePicture(0, Decoded(embedded::logo_png()));
+  raster.SetSpritePicture(0, Decoded(embedded::logo()));
   for (auto _ : state) {
     raster.DrawSprite(0, 15, 0, 255);
     benchmark::ClobberMemory();
@@ -130,7 +130,7 @@ BENCHMARK(BM_DrawSpriteLogo);
 // its 16 visible lines typed full.
 void BM_DrawSpritePane(benchmark::State& state) {
   Raster raster;
-  raster.SetImagePicture(1000, Decoded(embedded::typewriter_font_png()));
+  raster.SetImagePicture(1000, Decoded(embedded::typewriter_font()));
   raster.NewSprite(11, 510, 272);
   const int lines = static_cast<int>(state.range(0));
   for (int cell = 0; cell < 30 * lines; ++cell) {
@@ -149,7 +149,7 @@ BENCHMARK(BM_DrawSpritePane)->Arg(0)->Arg(8)->Arg(16);
 // The splash picture at its own size: full intensity and a fade step.
 void BM_DrawSpriteSplash(benchmark::State& state) {
   Raster raster;
-  raster.SetSpritePicture(20, Decoded(embedded::splash_png()));
+  raster.SetSpritePicture(20, Decoded(embedded::splash()));
   const int intensity = static_cast<int>(state.range(0));
   for (auto _ : state) {
     raster.DrawSprite(20, 0, 0, intensity);
@@ -161,7 +161,7 @@ BENCHMARK(BM_DrawSpriteSplash)->Arg(255)->Arg(128);
 // The last splash fade-out frame: 640 x 480 blown up to 8704 x 8544.
 void BM_DrawSpriteSplashBlownUp(benchmark::State& state) {
   Raster raster;
-  raster.SetSpritePicture(20, Decoded(embedded::splash_png()));
+  raster.SetSpritePicture(20, Decoded(embedded::splash()));
   raster.SetSpriteDisplaySize(20, 8704, 8544);
   const int intensity = static_cast<int>(state.range(0));
   for (auto _ : state) {
@@ -174,7 +174,7 @@ BENCHMARK(BM_DrawSpriteSplashBlownUp)->Arg(255)->Arg(2);
 // One frame of the scroller: 22 glyph cells cut from the font and drawn.
 void BM_DrawSpriteScrollerCells(benchmark::State& state) {
   Raster raster;
-  raster.SetSpritePicture(100, Decoded(embedded::scroller_font_png()));
+  raster.SetSpritePicture(100, Decoded(embedded::scroller_font()));
   for (auto _ : state) {
     for (int i = 0; i < 22; ++i) {
       raster.SetSpriteClip(100, 32 * ((i * 7) % 43), 0, 32, 25);

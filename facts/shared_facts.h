@@ -1,10 +1,10 @@
 // The facts more than one part of the intro relies on: the ids it asks the
 // platform layer for, the song slots, the typewriter's pane, the band colour,
-// the cells of both fonts, and the frames of the splash and the pause after
-// it.  The effects, the asset loaders, the intro and the tools take them from
-// here; nothing here depends on anything above the platform's types.  (The
-// party's own facts are in party.txt, which the build writes out as
-// facts/party.h.)
+// the four pictures' sizes, the cells of both fonts, and the frames of the
+// splash and the pause after it.  The effects, the asset loaders, the intro
+// and the tools take them from here; nothing here depends on anything above
+// the platform's types.  (The party's own facts are in party.txt, which the
+// build writes out as facts/party.h.)
 #pragma once
 
 #include <string_view>
@@ -40,6 +40,15 @@ constexpr int PaneHeight = 272;
 // The dark blue of the two bands, which the logo and the scroller font use
 // as their ground.
 constexpr Colour BandColour = RgbColour(0, 51, 100);
+
+// The four pictures' sizes in pixels.  A picture is never scaled to fit:
+// the tools refuse one of another size.
+constexpr int SplashWidth = 640;
+constexpr int SplashHeight = 480;
+constexpr int LogoWidth = 623;
+constexpr int LogoHeight = 99;
+constexpr int TypewriterFontWidth = 700;
+constexpr int ScrollerFontWidth = 1500;
 
 // The typewriter font: 16 x 16 cells, one per character below, left to right.
 constexpr int TypewriterFontCellSize = 16;

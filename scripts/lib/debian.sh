@@ -47,8 +47,9 @@
 # Both cache functions take a lock, so two scripts may run them at once.
 #
 #   quiet LOG COMMAND [ARGS...]
-#       Runs one build step with its output appended to the file LOG; when
-#       it fails, shows LOG's last 30 lines on stderr and returns 1.
+#       Runs one build step with its output appended to the file LOG, then
+#       the step's time in seconds; when it fails, shows LOG's last 30 lines
+#       on stderr and returns 1.
 
 invitro_cache_dir() {
   printf '%s\n' "${XDG_CACHE_HOME:-$HOME/.cache}/invitro"
@@ -279,10 +280,11 @@ quiet() {
     echo "usage: quiet LOG COMMAND [ARGS...]" >&2
     return 2
   fi
-  local log=$1
+  local log=$1 start=$SECONDS
   shift
   if ! "$@" >>"$log" 2>&1; then
     tail -n 30 "$log" >&2
     return 1
   fi
+  echo "quiet: $((SECONDS - start)) s: $*" >>"$log"
 }

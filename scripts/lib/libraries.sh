@@ -28,9 +28,9 @@
 # Prints "TAG COMPILER RECIPE" for target $1, or fails for an unknown one.
 _library_target() {
   case $1 in
-    linux) echo "linux-x86_64-static gcc$(gcc -dumpfullversion) 1" ;;
-    windows) echo "windows-x86_64 gcc$(x86_64-w64-mingw32-g++-posix -dumpversion) 1" ;;
-    web) echo "web emscripten$(emcc -dumpversion) 2" ;;
+    linux) echo "linux-x86_64-static gcc$(gcc -dumpfullversion) 2" ;;
+    windows) echo "windows-x86_64 gcc$(x86_64-w64-mingw32-g++-posix -dumpversion) 2" ;;
+    web) echo "web emscripten$(emcc -dumpversion) 3" ;;
     *) echo "library_prefix: unknown target '$1' (linux, windows or web)" >&2; return 2 ;;
   esac
 }
@@ -134,9 +134,13 @@ _library_recipe() {
       )
       ;;
     sdl2)
-      local options=(-DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF)
-      if [ "$target" = web ]; then
-        options+=(-DSDL_THREADS=OFF -DSDL_ATOMIC=ON)
+      local options checks
+      read -r -a options < <(_library_sdl2_options "$target")
+      # The web's configure checks, each a compile and a link under emcc,
+      # answered from the record for this emscripten (same SDL_config.h).
+      checks=$(_library_sdl2_checks "$root" "$target")
+      if [ -n "$checks" ]; then
+        options=(-C "$checks" "${options[@]}")
       fi
       _library_cmake_configure "$prefix" "$target" "$src" "$root" "${options[@]}"
       if [ "$target" = linux ]; then
@@ -183,10 +187,44 @@ _library_cmake_install() {
   quiet "$1/build.log" cmake --install "$1/.build"
 }
 
-# The release archive's SDL2 keeps SDL's own defaults: the desktop's
-# libraries are loaded when SDL starts, so none is needed at link time.  Each
-# backend whose development headers are missing would be left out silently:
-# fails instead, naming them.  $1: the configured SDL_config.h.
+# SDL2's configure options for target $1, on one line: only what the intro
+# calls (video, rendering, audio, events, timers and what they need), none
+# of joysticks, haptics, HIDAPI, sensors, power, locale, the filesystem
+# paths or the misc calls; and the drivers the downloads use.  The release
+# archive keeps X11, Wayland, PulseAudio, PipeWire and ALSA (checked by
+# _library_sdl2_backends), D-Bus (the screen saver held off) and the dummy
+# drivers (SDL_AUDIODRIVER=dummy where there is no sound card).
+_library_sdl2_options() {
+  local options=(-DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF
+    -DSDL_JOYSTICK=OFF -DSDL_HAPTIC=OFF -DSDL_HIDAPI=OFF -DSDL_SENSOR=OFF -DSDL_POWER=OFF
+    -DSDL_LOCALE=OFF -DSDL_MISC=OFF -DSDL_FILESYSTEM=OFF -DSDL_VULKAN=OFF
+    -DSDL_DISKAUDIO=OFF -DSDL_OFFSCREEN=OFF)
+  case $1 in
+    linux)
+      options+=(-DSDL_OSS=OFF -DSDL_JACK=OFF -DSDL_ESD=OFF -DSDL_ARTS=OFF -DSDL_NAS=OFF -DSDL_SNDIO=OFF
+        -DSDL_KMSDRM=OFF -DSDL_RPI=OFF -DSDL_VIVANTE=OFF -DSDL_DIRECTFB=OFF -DSDL_IBUS=OFF) ;;
+    windows) options+=(-DSDL_XINPUT=OFF) ;;
+    web) options+=(-DSDL_THREADS=OFF -DSDL_ATOMIC=ON) ;;
+  esac
+  echo "${options[@]}"
+}
+
+# The recorded answers to SDL2's configure checks for target $2 with this
+# compiler (scripts/record-sdl2-checks), as a CMake initial cache file below
+# repository $1; nothing where none is recorded, and the checks run.
+_library_sdl2_checks() {
+  local tag compiler recipe file
+  read -r tag compiler recipe < <(_library_target "$2") || return 2
+  file=$1/scripts/lib/sdl2-checks/$tag-$compiler.cmake
+  if [ -f "$file" ]; then
+    echo "$file"
+  fi
+}
+
+# The release archive's SDL2: the desktop's libraries are loaded when SDL
+# starts, so none is needed at link time.  Each backend whose development
+# headers are missing would be left out silently: fails instead, naming
+# them.  $1: the configured SDL_config.h.
 _library_sdl2_backends() {
   local backend missing=()
   for backend in VIDEO_DRIVER_X11 VIDEO_DRIVER_WAYLAND AUDIO_DRIVER_PULSEAUDIO AUDIO_DRIVER_PIPEWIRE AUDIO_DRIVER_ALSA; do

@@ -58,7 +58,7 @@ def scenario_window_splash_and_escape(env):
     border = re.search(r"Border width:\s+(\d+)", run("xwininfo", "-id", wid, env=env).stdout)
     check(border is not None and border.group(1) == "0", "the window has no border")
     seen = wait_for(lambda: splash_shows(env, x, y), PICTURE_LIMIT)
-    check(seen is not None, f"the splash picture shows on its turquoise ground (mean {seen})")
+    check(seen is not None, f"the splash picture shows (mean {seen})")
     shown = wait_for(lambda: main_screen_on_screen(env, x, y), PICTURE_LIMIT)
     check(shown is not None, "after the splash the main screen shows its bottom band")
     check(proc.poll() is None, "the intro is still running on the main screen")

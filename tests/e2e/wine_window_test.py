@@ -84,7 +84,7 @@ def scenario_window_splash_and_escape(folder, env, log):
     check((x, y) == ((SCREEN_W - 640) // 2, (SCREEN_H - 480) // 2),
           f"the 640 x 480 window is centred (at {x}, {y})")
     seen = wait_for(lambda: splash_shows(env, x, y), 60)
-    check(seen is not None, f"the splash picture shows on its turquoise ground (mean {seen})")
+    check(seen is not None, f"the splash picture shows (mean {seen})")
     # Held until the intro has ended: it reads the keys once a frame.
     run("xdotool", "windowfocus", "--sync", wid, env=env)
     run("xdotool", "keydown", "Escape", env=env)
@@ -112,10 +112,11 @@ def scenario_fullscreen(folder, env, log, screen_w, screen_h):
     placed = placement(screen_w, screen_h)
 
     def filled():
-        # The splash's ground reaches the rectangle's left and right edges,
+        # The splash reaches the rectangle's left and right edges,
         # and the margin beside it is black.
-        edges = (splash_shows(env, placed.x, placed.y, 16, placed.h),
-                 splash_shows(env, placed.x + placed.w - 16, placed.y, 16, placed.h))
+        whole = (placed.x, placed.y, placed.w, placed.h)
+        edges = (splash_shows(env, placed.x, placed.y, 16, placed.h, whole),
+                 splash_shows(env, placed.x + placed.w - 16, placed.y, 16, placed.h, whole))
         margin = placed.x == 0 or mean_colour(env, 0, 0, placed.x, screen_h) == (0, 0, 0)
         return edges if None not in edges and margin else None
     seen = wait_for(filled, 60)

@@ -80,9 +80,10 @@ def finish(proc, timeout):
     return proc.returncode
 
 
-def mean_colour(env, x, y, w, h):
-    """The mean (r, g, b) of the screen in the box, each rounded down; the
-    part of the box off the screen left out, (0, 0, 0) when all of it is."""
+def screen_box(env, x, y, w, h):
+    """The screen's pixels in the box as (x0, y0, x1, y1, data): the part of
+    the box on the screen, 32 bits a pixel, blue first (24-bit screen);
+    None when none of it is."""
     from Xlib import X, display  # only where a screen is read: python3-xlib
     d = display.Display(env["DISPLAY"])
     try:
@@ -91,17 +92,43 @@ def mean_colour(env, x, y, w, h):
         x0, y0 = max(0, x), max(0, y)
         x1, y1 = min(size.width, x + w), min(size.height, y + h)
         if x1 <= x0 or y1 <= y0:
-            return (0, 0, 0)
-        # 32 bits a pixel, blue first, on a 24-bit screen.
-        data = root.get_image(x0, y0, x1 - x0, y1 - y0, X.ZPixmap, 0xFFFFFFFF).data
+            return None
+        return x0, y0, x1, y1, root.get_image(x0, y0, x1 - x0, y1 - y0, X.ZPixmap, 0xFFFFFFFF).data
     finally:
         d.close()
-    n = len(data) // 4
-    return (sum(data[2::4]) // n, sum(data[1::4]) // n, sum(data[0::4]) // n)
 
 
-def splash_shows(env, x, y, w=640, h=480):
-    """The mean colour of the intro's picture, w x h at x, y, when it shows
-    the splash (a turquoise ground around the lake picture), else None."""
-    r, g, b = mean_colour(env, x, y, w, h)
-    return (r, g, b) if g > 40 and b > 40 and g > r and b > r else None
+def box_mean(grab, x, y, w, h):
+    """The mean (r, g, b) of a grabbed screen_box over the box, each rounded
+    down; the part outside the grab left out, (0, 0, 0) when all of it is."""
+    if grab is None:
+        return (0, 0, 0)
+    gx0, gy0, gx1, gy1, data = grab
+    x0, y0, x1, y1 = max(gx0, x), max(gy0, y), min(gx1, x + w), min(gy1, y + h)
+    if x1 <= x0 or y1 <= y0:
+        return (0, 0, 0)
+    stride, totals = (gx1 - gx0) * 4, [0, 0, 0]
+    for row in range(y0 - gy0, y1 - gy0):
+        part = data[row * stride + (x0 - gx0) * 4:row * stride + (x1 - gx0) * 4]
+        for channel in range(3):
+            totals[channel] += sum(part[2 - channel::4])
+    n = (x1 - x0) * (y1 - y0)
+    return tuple(t // n for t in totals)
+
+
+def mean_colour(env, x, y, w, h):
+    """The mean (r, g, b) of the screen in the box, each rounded down; the
+    part of the box off the screen left out, (0, 0, 0) when all of it is."""
+    return box_mean(screen_box(env, x, y, w, h), x, y, w, h)
+
+
+def splash_shows(env, x, y, w=640, h=480, placed=None):
+    """The mean colour of the screen over the box w x h at x, y when it shows
+    the part of the splash picture that lies there, the picture being placed
+    at placed (x, y, w, h; the box itself unless given), else None."""
+    import splash_picture
+    grab = screen_box(env, x, y, w, h)
+    seen = [(cell, box_mean(grab, *cell)) for cell in splash_picture.cells((x, y, w, h))]
+    if not splash_picture.looks_like(seen, placed or (x, y, w, h)):
+        return None
+    return box_mean(grab, x, y, w, h)

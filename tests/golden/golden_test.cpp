@@ -17,7 +17,7 @@
 #include <string_view>
 #include <vector>
 
-#include "embedded_assets.h"
+#include "embedded_sources.h"
 #include "support/frame_digest.h"
 #include "text/invitation_texts.h"
 #include "text/scroller.h"
@@ -138,33 +138,14 @@ TEST(Golden, TheCaptureDrawsEveryFrameAndPlaysEverySampleAsRecorded) {
 }
 
 TEST(Golden, EveryEmbeddedFileIsLinkedInAsRecorded) {
-  struct File {
-    const char* name;
-    std::span<const std::uint8_t> bytes;
-  };
-  const File files[] = {
-      {"pictures/logo.png", embedded::logo_png()},
-      {"pictures/scroller_font.png", embedded::scroller_font_png()},
-      {"pictures/splash.png", embedded::splash_png()},
-      {"pictures/typewriter_font.png", embedded::typewriter_font_png()},
-      {"songs/song00_main.xm", embedded::song00_main_xm()},
-      {"songs/song01_chip.it", embedded::song01_chip_it()},
-      {"songs/song02_funk.mod", embedded::song02_funk_mod()},
-      {"songs/song03_ballad.mod", embedded::song03_ballad_mod()},
-      {"songs/song04_trance.xm", embedded::song04_trance_xm()},
-      {"songs/song05_oldskool.mod", embedded::song05_oldskool_mod()},
-      {"songs/song06_techno.mod", embedded::song06_techno_mod()},
-      {"songs/song07_jazz.mod", embedded::song07_jazz_mod()},
-      {"songs/song08_epic.mod", embedded::song08_epic_mod()},
-      {"songs/song09_drive.mod", embedded::song09_drive_mod()},
-      {"songs/song10_lullaby.xm", embedded::song10_lullaby_xm()},
-  };
   std::string table =
       "# The files linked into the program: FNV-1a 64 of their bytes.\n"
-      "# file                           bytes  digest\n";
-  for (const File& f : files) {
-    char line[96];
-    std::snprintf(line, sizeof line, "%-30s %7zu  %s\n", f.name, f.bytes.size(), Hex(ByteDigest(f.bytes)).c_str());
+      "# role           file                              bytes  digest\n";
+  for (const embedded::Source& source : embedded::Sources) {
+    const std::span<const std::uint8_t> bytes = source.bytes();
+    char line[160];
+    std::snprintf(line, sizeof line, "%-16s %-32s %7zu  %s\n", source.role, source.file, bytes.size(),
+                  Hex(ByteDigest(bytes)).c_str());
     table += line;
   }
   ExpectSameTable(INVITRO_GOLDEN_TABLE_DIR "/embedded_files.txt",

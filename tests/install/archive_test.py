@@ -22,6 +22,7 @@ import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
 from real_window import EXIT_LIMIT, WINDOW_LIMIT, PICTURE_LIMIT, hold_until_exit, intro_window, geometry  # noqa: E402
+import splash_picture  # noqa: E402
 import x_screen  # noqa: E402
 from x_screen import SCREEN_H, SCREEN_W, failures, finish, splash_shows, start_xvfb, wait_for  # noqa: E402
 
@@ -47,15 +48,20 @@ def run_from(program, cwd, env, what):
     check(status == 0, f"{what}: Escape ends it with status 0 (got {status}; {said(proc)})")
 
 
-def splash_pixels(screen_file):
-    """How many pixels of the screen Xvfb keeps in the file show the
-    splash's turquoise ground, and the box they lie in."""
+def screen_pixels(screen_file):
+    """The screen Xvfb keeps in the file: 32 bits a pixel, blue first, last
+    in the file."""
     with open(screen_file, "rb") as f:
-        data = f.read()[-SCREEN_W * SCREEN_H * 4:]  # 32 bits a pixel, blue first, last in the file
+        return f.read()[-SCREEN_W * SCREEN_H * 4:]
+
+
+def lit_changes(screen, before):
+    """How many pixels of the screen are lit (not near black) and differ from
+    the screen before, and the box they lie in."""
     xs, ys, n = [], [], 0
-    for i in range(0, len(data), 4 * 7):  # every seventh pixel is enough
-        b, g, r = data[i], data[i + 1], data[i + 2]
-        if g > r + 40 and b > r + 30:
+    for i in range(0, len(screen), 4 * 7):  # every seventh pixel is enough
+        pixel = screen[i:i + 3]
+        if pixel != before[i:i + 3] and sum(pixel) > 48:
             n += 7
             xs.append((i // 4) % SCREEN_W)
             ys.append((i // 4) // SCREEN_W)
@@ -96,19 +102,26 @@ def on_wayland(program, tmp):
                                   stderr=subprocess.DEVNULL)
         socket = os.path.join(runtime, "invitro-wayland")
         check(wait_for(lambda: os.path.exists(socket), WINDOW_LIMIT) is not None, "Wayland: weston starts")
+        # The desktop as weston has drawn it, before the intro's window.
+        screen = os.path.join(fb, "Xvfb_screen0")
+        before = wait_for(lambda: lit_changes(screen_pixels(screen), bytes(4 * SCREEN_W * SCREEN_H))[0] > 0 and
+                          screen_pixels(screen), WINDOW_LIMIT)
+        check(before is not None, "Wayland: weston draws its desktop")
         intro_env = dict(env, WAYLAND_DISPLAY="invitro-wayland", SDL_VIDEODRIVER="wayland",
                          SDL_AUDIODRIVER="dummy")
         intro = subprocess.Popen([program], env=intro_env, stdin=subprocess.DEVNULL,
                                  stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
-        screen = os.path.join(fb, "Xvfb_screen0")
+        # Half the splash's own lit pixels, and never more than a sixth of
+        # the window's: a picture with much black lights fewer.
+        enough = min(640 * 480 // 6, splash_picture.lit_pixels() // 2)
 
         def faded_in():
-            """A sixth of the window's pixels or more: the splash has faded
-            in, frame by frame, from black."""
-            if intro.poll() is not None or not os.path.exists(screen):
+            """The splash has faded in, frame by frame, from black: enough
+            pixels lit where the desktop was."""
+            if intro.poll() is not None or before is None:
                 return None
-            n, box = splash_pixels(screen)
-            return box if n >= 640 * 480 // 6 else None
+            n, box = lit_changes(screen_pixels(screen), before)
+            return box if n >= enough else None
         shown = wait_for(faded_in, PICTURE_LIMIT)
         check(shown is not None, f"Wayland: the splash is drawn, at {shown} on a {SCREEN_W} x {SCREEN_H} screen")
         intro.send_signal(signal.SIGTERM)

@@ -22,5 +22,5 @@ install_into(${PREFIX}/default)
 expect("the default install" "${installed}" "bin/invitro;share/doc/invitro/${INFORMATION_FILE}")
 
 install_into(${PREFIX}/tools --component tools)
-expect("the tools component" "${installed}" "bin/invitro-capture;bin/module_tool;bin/picture_tool")
+expect("the tools component" "${installed}" "bin/invitro-capture;bin/module_tool;bin/picture_tool;bin/use_picture;bin/use_song")
 file(REMOVE_RECURSE ${PREFIX})

@@ -22,7 +22,7 @@ namespace {
 
 std::vector<Colour> SplashDrawnAs(int size_step, int intensity) {
   Raster raster;
-  auto picture = DecodePng(embedded::splash_png());
+  auto picture = DecodePng(embedded::splash());
   EXPECT_TRUE(picture.has_value());
   raster.SetSpritePicture(SplashSprite, std::move(*picture));
   raster.SetSpriteDisplaySize(SplashSprite, 640 + 64 * size_step, 480 + 64 * size_step);

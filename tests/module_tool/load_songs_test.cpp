@@ -10,19 +10,20 @@
 
 #include "assets/embedded_songs.h"
 #include "intro_player.h"
-#include "song_files.h"
 #include "support/headless_platform.h"
+#include "support/embedded_origin.h"
 
 namespace invitro::testing {
 namespace {
 
 TEST(LoadSongs, EachSlotHoldsItsWholeFile) {
-  for (const tools::SongFile& song : tools::SongFiles) {
-    SCOPED_TRACE(song.fileName);
-    std::ifstream file(std::filesystem::path(INVITRO_SONGS_DIR) / song.fileName, std::ios::binary);
+  for (int slot = 0; slot < SongSlotCount; ++slot) {
+    const std::string name = EmbeddedSource(SongRole(slot)).file;  // as assets/sources.txt names it
+    SCOPED_TRACE(name);
+    std::ifstream file(std::filesystem::path(INVITRO_ASSETS_DIR) / name, std::ios::binary);
     const std::vector<std::uint8_t> onDisk{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
     ASSERT_FALSE(onDisk.empty());
-    const std::span<const std::uint8_t> embedded = SongModule(song.slot);
+    const std::span<const std::uint8_t> embedded = SongModule(slot);
     EXPECT_EQ(embedded.size(), onDisk.size());
     EXPECT_TRUE(std::equal(embedded.begin(), embedded.end(), onDisk.begin(), onDisk.end()));
   }

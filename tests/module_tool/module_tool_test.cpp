@@ -1,6 +1,8 @@
 // The module tool as a program: it writes the committed song files byte for
-// byte and their committed text dumps, prints a dump, renders a slot to a WAV
-// file, and refuses bad arguments with status 2.
+// byte and their committed text dumps (the composed slots'; a slot that
+// holds a musician's song has neither), one slot's or only the composed
+// slots of a list, prints a dump, renders a slot to a WAV file, and refuses
+// bad arguments with status 2.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -14,6 +16,7 @@
 #include <vector>
 
 #include "song_files.h"
+#include "support/embedded_origin.h"
 
 namespace invitro::testing {
 namespace {
@@ -49,6 +52,8 @@ TEST_F(ModuleToolTest, WritesTheCommittedSongFilesAndDumpsByteForByte) {
   const auto written = std::distance(fs::directory_iterator(dir_), fs::directory_iterator());
   EXPECT_EQ(written, 2 * static_cast<long>(tools::SongFiles.size())) << "the tool writes exactly the songs and dumps";
   for (const tools::SongFile& song : tools::SongFiles) {
+    if (!Composed(SongRole(song.slot))) continue;
+    EXPECT_EQ(EmbeddedSource(SongRole(song.slot)).file, "songs/" + std::string(song.fileName));
     for (const std::string& name : {std::string(song.fileName), tools::DumpFileName(song)}) {
       SCOPED_TRACE(name);
       const std::vector<char> committed = ReadFile(fs::path(INVITRO_SONGS_DIR) / name);
@@ -58,20 +63,48 @@ TEST_F(ModuleToolTest, WritesTheCommittedSongFilesAndDumpsByteForByte) {
   }
 }
 
-TEST_F(ModuleToolTest, PrintsTheCommittedDumpOfASlot) {
+TEST_F(ModuleToolTest, PrintsTheDumpOfASlotAsItWritesIt) {
   const fs::path printed = dir_ / "dump.txt";
   ASSERT_EQ(RunTool("--dump 3", printed.string()), 0);
+  ASSERT_EQ(RunTool("--out " + dir_.string() + " --slot 3"), 0);
   const tools::SongFile& ballad = tools::SongFiles[3];
   const std::vector<char> text = ReadFile(printed);
-  EXPECT_TRUE(text == ReadFile(fs::path(INVITRO_SONGS_DIR) / tools::DumpFileName(ballad)));
+  EXPECT_TRUE(text == ReadFile(dir_ / tools::DumpFileName(ballad)));
   EXPECT_TRUE(std::string(text.begin(), text.end()).starts_with("title     invitro ballad\n"));
+}
+
+TEST_F(ModuleToolTest, WritesOneSlotOrOnlyTheComposedSlotsOfAList) {
+  const fs::path one = dir_ / "one";
+  ASSERT_EQ(RunTool("--out " + one.string() + " --slot 3"), 0);
+  std::vector<std::string> written;
+  for (const auto& entry : fs::directory_iterator(one)) written.push_back(entry.path().filename().string());
+  std::sort(written.begin(), written.end());
+  EXPECT_EQ(written, (std::vector<std::string>{"song03_ballad.mod", "song03_ballad.txt"}));
+
+  // Slots 3 and 5 hold a musician's songs: their compositions stay away.
+  const fs::path list = dir_ / "sources.txt";
+  std::ofstream(list) << "# a list\n"
+                         "song00 songs/song00_main.xm composed\n"
+                         "song03 songs/song03_our_tune.xm brought Our Tune.xm\n"
+                         "song05 songs/song05_x.mod brought x.mod\n"
+                         "splash pictures/splash.png composed\n";
+  const fs::path some = dir_ / "some";
+  ASSERT_EQ(RunTool("--out " + some.string() + " --sources " + list.string()), 0);
+  written.clear();
+  for (const auto& entry : fs::directory_iterator(some)) written.push_back(entry.path().filename().string());
+  std::sort(written.begin(), written.end());
+  EXPECT_EQ(written, (std::vector<std::string>{"song00_main.txt", "song00_main.xm"}));
+
+  // A composed slot under another name than the tool writes is an error.
+  std::ofstream(list) << "song01 songs/song01_other.it composed\n";
+  EXPECT_EQ(RunTool("--out " + some.string() + " --sources " + list.string()), 1);
 }
 
 TEST_F(ModuleToolTest, HelpPrintsTheUsageAndSucceeds) {
   const fs::path printed = dir_ / "help.txt";
   ASSERT_EQ(RunTool("--help", printed.string()), 0);
   const std::vector<char> text = ReadFile(printed);
-  EXPECT_TRUE(std::string(text.begin(), text.end()).starts_with("usage: module_tool --out DIR\n"));
+  EXPECT_TRUE(std::string(text.begin(), text.end()).starts_with("usage: module_tool --out DIR [--slot SLOT | --sources FILE]\n"));
 }
 
 TEST_F(ModuleToolTest, RendersASlotToA44100HzStereoWav) {
@@ -102,6 +135,11 @@ TEST_F(ModuleToolTest, RefusesBadArgumentsWithStatus2) {
       "--bogus",
       "--out",
       "--out a b",
+      "--out a --slot",
+      "--out a --slot 11",
+      "--out a --slot x",
+      "--out a --sources",
+      "--out a --slot 3 --sources b",
       "--wav",
       "--wav 3",
       "--wav 11 " + wav,

@@ -1,7 +1,9 @@
 // The eleven embedded songs against their table: layout bytes, what both
 // players read, the main song's start and loop, and a render of each song
 // as the intro plays it (its length or its jump back, sound throughout, no
-// clipping at master volume 512).
+// clipping at master volume 512).  The table holds for the composed slots;
+// a song a musician brought (assets/sources.txt) is checked against the
+// rules of its slot instead, which every slot keeps.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,6 +17,9 @@
 #include "assets/embedded_songs.h"
 #include "players.h"
 #include "song_model.h"
+#include "song_rules.h"
+#include "song_walk.h"
+#include "support/embedded_origin.h"
 
 namespace invitro::testing {
 namespace {
@@ -67,6 +72,7 @@ class SongTableTest : public ::testing::TestWithParam<SongRow> {};
 
 TEST_P(SongTableTest, HeaderBytesMatchTheTable) {
   const SongRow& row = GetParam();
+  if (!Composed(SongRole(row.slot))) GTEST_SKIP() << "a brought song: SongRules checks it";
   const std::span<const std::uint8_t> bytes = SongModule(row.slot);
   ASSERT_GT(bytes.size(), 1084u);
   switch (row.format) {
@@ -108,6 +114,7 @@ TEST_P(SongTableTest, HeaderBytesMatchTheTable) {
 
 TEST_P(SongTableTest, BothPlayersAgreeWithTheTable) {
   const SongRow& row = GetParam();
+  if (!Composed(SongRole(row.slot))) GTEST_SKIP() << "a brought song: SongRules checks it";
   const std::span<const std::uint8_t> bytes = SongModule(row.slot);
   tools::ModPlugHandle modplug = tools::LoadForIntro(bytes);
   ASSERT_TRUE(modplug);
@@ -135,6 +142,7 @@ TEST_P(SongTableTest, BothPlayersAgreeWithTheTable) {
 INSTANTIATE_TEST_SUITE_P(Songs, SongTableTest, ::testing::ValuesIn(Songs), SlotName);
 
 TEST(MainSong, StartsAtSpeed6And141BpmWithPattern6AndNeverNamesOrder21) {
+  if (!Composed(SongRole(0))) GTEST_SKIP() << "a brought main song: SongRules checks it";
   const std::span<const std::uint8_t> bytes = SongModule(0);
   EXPECT_EQ(U16(bytes, 76), 6);
   EXPECT_EQ(U16(bytes, 78), 141);
@@ -149,6 +157,7 @@ TEST(MainSong, StartsAtSpeed6And141BpmWithPattern6AndNeverNamesOrder21) {
 }
 
 TEST(MainSong, ExtensionChunksFollowTheLastSampleAndBothPlayersReadPastThem) {
+  if (!Composed(SongRole(0))) GTEST_SKIP() << "a brought main song: SongRules checks it";
   const std::span<const std::uint8_t> bytes = SongModule(0);
   const std::string file = Text(bytes, 0, bytes.size());
   const std::size_t text = file.rfind("text");
@@ -189,6 +198,7 @@ class SongRenderTest : public ::testing::TestWithParam<SongRow> {};
 
 TEST_P(SongRenderTest, PlaysAsTheTableSays) {
   const SongRow& row = GetParam();
+  if (!Composed(SongRole(row.slot))) GTEST_SKIP() << "a brought song: SongRules checks it";
   const std::span<const std::uint8_t> bytes = SongModule(row.slot);
   OpenMptHandle openmpt = LoadOpenMpt(bytes);
   ASSERT_TRUE(openmpt);
@@ -196,45 +206,43 @@ TEST_P(SongRenderTest, PlaysAsTheTableSays) {
   tools::ModPlugHandle modplug = tools::LoadForIntro(bytes);
   ASSERT_TRUE(modplug);
 
-  // Render in 128-frame steps, noting the position and the peak of each
-  // second; a song with a jump back is rendered for twice its length.
+  // Render in small steps, noting the position and the peak of each second;
+  // a song with a jump back is rendered for twice its length.
   const auto maxFrames = static_cast<std::size_t>((2 * seconds + (row.jump ? 0.0 : 10.0)) * SoundRate);
-  constexpr int StepFrames = 128;
-  std::vector<std::int16_t> buffer(StepFrames * 2);
+  tools::SongWalk walk(modplug.get());
   std::vector<int> secondPeaks;
   std::set<std::tuple<int, int, int, int>> jumpsBack;  // from order, row -> to order, row
   int jumpCount = 0;
-  int lastOrder = ModPlug_GetCurrentOrder(modplug.get());
-  int lastRow = ModPlug_GetCurrentRow(modplug.get());
+  int lastOrder = walk.Order();
+  int lastRow = walk.Row();
   int fullScale = 0;
   bool reachedOrder21 = false;
   int lastRowOfOrder0 = -1;  // the row after which order 0 was left
   std::size_t frames = 0;
   bool ended = false;
-  while (frames < maxFrames) {
-    const int bytesRead = ModPlug_Read(modplug.get(), buffer.data(), StepFrames * 4);
-    if (bytesRead <= 0) {
+  while (walk.Frames() < maxFrames) {
+    if (!walk.Step()) {
       ended = true;
       break;
     }
-    for (int i = 0; i < bytesRead / 2; ++i) {
-      const int value = std::abs(static_cast<int>(buffer[i]));
-      const std::size_t second = (frames + static_cast<std::size_t>(i / 2)) / SoundRate;
+    const std::span<const std::int16_t> samples = walk.Samples();
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+      const int value = std::abs(static_cast<int>(samples[i]));
+      const std::size_t second = (frames + i / 2) / SoundRate;
       if (secondPeaks.size() <= second) secondPeaks.resize(second + 1, 0);
       secondPeaks[second] = std::max(secondPeaks[second], value);
       if (value >= 32767) ++fullScale;
     }
-    frames += static_cast<std::size_t>(bytesRead / 4);
-    const int order = ModPlug_GetCurrentOrder(modplug.get());
-    const int songRow = ModPlug_GetCurrentRow(modplug.get());
+    frames = walk.Frames();
+    const int order = walk.Order();
     if (order == 21) reachedOrder21 = true;
     if (lastOrder == 0 && order != 0 && lastRowOfOrder0 < 0) lastRowOfOrder0 = lastRow;
-    if (order < lastOrder || (order == lastOrder && songRow < lastRow)) {
-      jumpsBack.insert({lastOrder, lastRow, order, songRow});
+    if (const std::optional<tools::JumpBack>& jump = walk.Jumped()) {
+      jumpsBack.insert({jump->fromOrder, jump->fromRow, jump->toOrder, jump->toRow});
       ++jumpCount;
     }
     lastOrder = order;
-    lastRow = songRow;
+    lastRow = walk.Row();
   }
   const double played = static_cast<double>(frames) / SoundRate;
 
@@ -271,6 +279,23 @@ TEST_P(SongRenderTest, PlaysAsTheTableSays) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Songs, SongRenderTest, ::testing::ValuesIn(Songs), SlotName);
+
+// Every slot's song keeps the rules scripts/use-song checks a musician's
+// song against: both players read it alike, a format trackers write, the
+// main song comes back.  A brought song may clip (use-song warns); the
+// composed ones may not (SongRenderTest).
+TEST(SongRules, EverySlotKeepsTheRulesOfItsSlot) {
+  for (int slot = 0; slot < SongSlotCount; ++slot) {
+    SCOPED_TRACE("slot " + std::to_string(slot));
+    const tools::SongCheck check = tools::CheckSong(SongModule(slot), slot, EmbeddedSource(SongRole(slot)).file);
+    EXPECT_TRUE(check.Taken()) << ::testing::PrintToString(check.refusals);
+    ASSERT_TRUE(check.pass);
+    EXPECT_GT(check.pass->peak, 0) << "the song is silent";
+    if (slot == 0) {
+      EXPECT_TRUE(check.pass->jumpBack) << "the main song comes back";
+    }
+  }
+}
 
 }  // namespace
 }  // namespace invitro::testing

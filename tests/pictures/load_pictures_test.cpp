@@ -1,5 +1,6 @@
 // LoadPictures through the platform layer: each object gets its picture's
-// size, and the pictures key out exactly what they should when drawn.
+// size, and the pictures key out exactly what they should when drawn,
+// whether our tool painted them or a graphician brought them.
 #include <gtest/gtest.h>
 
 #include <embedded_assets.h>
@@ -7,11 +8,13 @@
 #include "assets/pictures.h"
 #include "facts/shared_facts.h"
 #include "platform/picture.h"
+#include "support/embedded_origin.h"
 #include "support/headless_platform.h"
 
 namespace invitro {
 namespace {
 
+using testing::Composed;
 using testing::HeadlessPlatform;
 
 constexpr Colour Marker = RgbColour(255, 0, 255);
@@ -27,8 +30,9 @@ TEST(LoadPictures, EveryObjectHasItsPicturesSizeEvenOverAnIdInUse) {
   struct Expect {
     int id, width, height;
   };
-  for (const Expect& e : {Expect{LogoSprite, 623, 99}, Expect{TypewriterPaneSprite, 510, 272},
-                          Expect{SplashSprite, 640, 480}, Expect{ScrollerFontSprite, 1500, 25}}) {
+  for (const Expect& e : {Expect{LogoSprite, LogoWidth, LogoHeight}, Expect{TypewriterPaneSprite, 510, 272},
+                          Expect{SplashSprite, SplashWidth, SplashHeight},
+                          Expect{ScrollerFontSprite, ScrollerFontWidth, ScrollerFontCellHeight}}) {
     SCOPED_TRACE(e.id);
     const Sprite* sprite = raster.FindSprite(e.id);
     ASSERT_NE(sprite, nullptr);
@@ -39,8 +43,8 @@ TEST(LoadPictures, EveryObjectHasItsPicturesSizeEvenOverAnIdInUse) {
   }
   const Image* font = raster.FindImage(TypewriterFontImage);
   ASSERT_NE(font, nullptr);
-  EXPECT_EQ(font->width, 700);
-  EXPECT_EQ(font->height, 16);
+  EXPECT_EQ(font->width, TypewriterFontWidth);
+  EXPECT_EQ(font->height, TypewriterFontCellSize);
   // The pane starts black all over, so it shows nothing.
   const Sprite* pane = raster.FindSprite(TypewriterPaneSprite);
   for (const Colour c : pane->pixels) ASSERT_EQ(c, 0u);
@@ -50,19 +54,23 @@ TEST(LoadPictures, ScrollerCellsCoverWhatLiesBeneathWithGroundMatchingTheBand) {
   HeadlessPlatform platform;
   PlatformLayer& layer = platform.layer;
   LoadPictures(layer);
-  const auto strip = DecodePng(embedded::scroller_font_png());
+  const auto strip = DecodePng(embedded::scroller_font());
   ASSERT_TRUE(strip.has_value());
   const Raster& raster = layer.raster();
   constexpr int Left = 100, Top = 400;
+  // Cell 44, the space, is ground only in every font; a graphician's
+  // letter may cover its whole cell.
   for (const int cell : {0, 12, 26, 37, 44}) {
     SCOPED_TRACE(cell);
-    auto source = [&](int x, int y) { return strip->pixels[y * 1500 + cell * 32 + x]; };
+    auto source = [&](int x, int y) { return strip->pixels[y * ScrollerFontWidth + cell * 32 + x]; };
     // A star beneath the tile, on a pixel where the tile shows its ground.
     int starX = -1, starY = -1;
     for (int i = 0; i < 32 * 25 && starX < 0; ++i) {
       if (source(i % 32, i / 32) == BandColour) starX = i % 32, starY = i / 32;
     }
-    ASSERT_GE(starX, 0);
+    if (cell == ScrollerSpaceCell || Composed("scroller-font")) {
+      ASSERT_GE(starX, 0);
+    }
     layer.FillScreen(0);
     ASSERT_NE(layer.BeginDrawing(ScreenTarget()), 0);
     layer.FillBox(0, 390, 640, 90, BandColour);
@@ -80,7 +88,9 @@ TEST(LoadPictures, ScrollerCellsCoverWhatLiesBeneathWithGroundMatchingTheBand) {
         ASSERT_EQ(raster.ScreenPixel(Left + x, Top + y), BandColour) << x << "," << y;
       }
     }
-    EXPECT_GT(ground, 100);
+    if (Composed("scroller-font")) {
+      EXPECT_GT(ground, 100);
+    }
     // Drawn over black, every pixel of the tile is opaque.
     layer.FillScreen(0);
     layer.DrawSprite(ScrollerFontSprite, Left, Top);
@@ -96,14 +106,14 @@ TEST(LoadPictures, LogoLetsTheBackgroundThroughOnlyWhereItIsPureBlack) {
   HeadlessPlatform platform;
   PlatformLayer& layer = platform.layer;
   LoadPictures(layer);
-  const auto logo = DecodePng(embedded::logo_png());
+  const auto logo = DecodePng(embedded::logo());
   ASSERT_TRUE(logo.has_value());
   layer.FillScreen(Marker);
   layer.DrawSprite(LogoSprite, 0, 0);
   int through = 0, darkCovering = 0;
-  for (int y = 0; y < 99; ++y) {
-    for (int x = 0; x < 623; ++x) {
-      const Colour source = logo->pixels[y * 623 + x];
+  for (int y = 0; y < LogoHeight; ++y) {
+    for (int x = 0; x < LogoWidth; ++x) {
+      const Colour source = logo->pixels[y * LogoWidth + x];
       const Colour shown = layer.raster().ScreenPixel(x, y);
       if (source == 0) {
         ++through;
@@ -114,18 +124,27 @@ TEST(LoadPictures, LogoLetsTheBackgroundThroughOnlyWhereItIsPureBlack) {
       }
     }
   }
-  EXPECT_GT(through, 0);
-  EXPECT_GT(darkCovering, 0) << "near-black shading must cover, not key out";
-  EXPECT_EQ(layer.raster().ScreenPixel(0, 0), BandColour);
+  if (Composed("logo")) {
+    EXPECT_GT(through, 0);
+    EXPECT_GT(darkCovering, 0) << "near-black shading must cover, not key out";
+    EXPECT_EQ(layer.raster().ScreenPixel(0, 0), BandColour);
+  }
 }
 
-TEST(LoadPictures, SplashCoversTheWholeScreen) {
+// Our splash has no pure black, so it covers the whole screen; a
+// graphician's may, and there the black screen beneath shows, as black.
+TEST(LoadPictures, SplashCoversTheWholeScreenButItsPureBlack) {
   HeadlessPlatform platform;
   PlatformLayer& layer = platform.layer;
   LoadPictures(layer);
+  const auto splash = DecodePng(embedded::splash());
+  ASSERT_TRUE(splash.has_value());
   layer.FillScreen(Marker);
   layer.DrawSprite(SplashSprite, 0, 0);
-  for (const Colour c : layer.raster().BackBuffer()) ASSERT_NE(c, Marker);
+  const auto shown = layer.raster().BackBuffer();
+  for (std::size_t i = 0; i < shown.size(); ++i) {
+    ASSERT_EQ(shown[i], splash->pixels[i] == 0 ? Marker : splash->pixels[i]) << i;
+  }
 }
 
 }  // namespace

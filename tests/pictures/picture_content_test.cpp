@@ -1,6 +1,8 @@
 // What is in the pictures: the font cells where the typewriter and the
 // scroller look for them, the exact band-blue grounds, and where pure
-// black (the see-through colour) may and may not appear.
+// black (the see-through colour) may and may not appear.  A picture a
+// graphician brought (assets/sources.txt) keeps the rules use_picture took
+// it by; what only this year's painting holds is checked on ours alone.
 #include <embedded_assets.h>
 #include <gtest/gtest.h>
 
@@ -8,9 +10,12 @@
 
 #include "facts/shared_facts.h"
 #include "platform/picture.h"
+#include "support/embedded_origin.h"
 
 namespace invitro {
 namespace {
+
+using testing::Composed;
 
 Picture Decode(std::span<const std::uint8_t> bytes) {
   auto picture = DecodePng(bytes);
@@ -38,23 +43,28 @@ Box InkBox(const Picture& font, int cell) {
 }
 
 TEST(TypewriterFontStrip, WhiteGlyphsInCellsZeroToFortyOnPureBlack) {
-  const Picture font = Decode(embedded::typewriter_font_png());
-  ASSERT_EQ(font.width, 700);
-  ASSERT_EQ(font.height, 16);
+  const Picture font = Decode(embedded::typewriter_font());
+  ASSERT_EQ(font.width, TypewriterFontWidth);
+  ASSERT_EQ(font.height, TypewriterFontCellSize);
+  const bool ours = Composed("typewriter-font");
   for (int y = 0; y < 16; ++y) {
     for (int x = 0; x < 700; ++x) {
       const Colour c = At(font, x, y);
-      ASSERT_TRUE(c == 0 || c == White) << x << "," << y;
+      if (ours) {
+        ASSERT_TRUE(c == 0 || c == White) << x << "," << y;
+      }
       if (x >= 656) {
         ASSERT_EQ(c, 0u) << "cells 41 and up must be black: " << x << "," << y;
       }
     }
   }
+  if (!ours) return;
   for (int cell = 0; cell <= 40; ++cell) EXPECT_GT(InkBox(font, cell).count, 8) << "cell " << cell;
 }
 
 TEST(TypewriterFontStrip, PunctuationSitsInItsCells) {
-  const Picture font = Decode(embedded::typewriter_font_png());
+  if (!Composed("typewriter-font")) GTEST_SKIP() << "a graphician's font: its letters are theirs";
+  const Picture font = Decode(embedded::typewriter_font());
   // 29, the asterisk, is a filled square: every pixel of its ink box is ink.
   const Box square = InkBox(font, 29);
   EXPECT_EQ(square.count, (square.right - square.left + 1) * (square.bottom - square.top + 1));
@@ -82,9 +92,9 @@ TEST(TypewriterFontStrip, PunctuationSitsInItsCells) {
 }
 
 TEST(ScrollerFontStrip, BandBlueGroundNoPureBlackAndEmptyTail) {
-  const Picture strip = Decode(embedded::scroller_font_png());
-  ASSERT_EQ(strip.width, 1500);
-  ASSERT_EQ(strip.height, 25);
+  const Picture strip = Decode(embedded::scroller_font());
+  ASSERT_EQ(strip.width, ScrollerFontWidth);
+  ASSERT_EQ(strip.height, ScrollerFontCellHeight);
   for (int y = 0; y < 25; ++y) {
     for (int x = 0; x < 1500; ++x) {
       ASSERT_NE(At(strip, x, y), 0u) << "pure black at " << x << "," << y;
@@ -93,6 +103,7 @@ TEST(ScrollerFontStrip, BandBlueGroundNoPureBlackAndEmptyTail) {
       }
     }
   }
+  if (!Composed("scroller-font")) return;  // a graphician's letters may fill their cells
   for (int cell = 0; cell <= 42; ++cell) {
     int ground = 0, bright = 0;
     for (int y = 0; y < 25; ++y) {
@@ -108,9 +119,10 @@ TEST(ScrollerFontStrip, BandBlueGroundNoPureBlackAndEmptyTail) {
 }
 
 TEST(SplashPicture, FlatTurquoiseGroundAtMostThirtyTwoColoursNoPureBlack) {
-  const Picture splash = Decode(embedded::splash_png());
-  ASSERT_EQ(splash.width, 640);
-  ASSERT_EQ(splash.height, 480);
+  const Picture splash = Decode(embedded::splash());
+  ASSERT_EQ(splash.width, SplashWidth);
+  ASSERT_EQ(splash.height, SplashHeight);
+  if (!Composed("splash")) return;  // a graphician's splash: any colours, its own ground
   std::set<Colour> colours(splash.pixels.begin(), splash.pixels.end());
   EXPECT_LE(colours.size(), 32u);
   EXPECT_EQ(colours.count(0), 0u) << "no pixel of the splash may be keyed out";
@@ -123,9 +135,10 @@ TEST(SplashPicture, FlatTurquoiseGroundAtMostThirtyTwoColoursNoPureBlack) {
 }
 
 TEST(LogoPicture, BandGroundAndThinPureBlackRunsAlongTheLetters) {
-  const Picture logo = Decode(embedded::logo_png());
-  ASSERT_EQ(logo.width, 623);
-  ASSERT_EQ(logo.height, 99);
+  const Picture logo = Decode(embedded::logo());
+  ASSERT_EQ(logo.width, LogoWidth);
+  ASSERT_EQ(logo.height, LogoHeight);
+  if (!Composed("logo")) return;  // a graphician's logo: its own ground and see-through parts
   for (const auto& [x, y] : {std::pair{0, 0}, {622, 0}, {0, 98}, {622, 98}}) EXPECT_EQ(At(logo, x, y), BandColour);
   int black = 0, nearBlack = 0;
   for (int y = 0; y < logo.height; ++y) {

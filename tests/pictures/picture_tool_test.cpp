@@ -1,4 +1,5 @@
-// The picture tool reproduces the committed pictures byte for byte, and
+// The picture tool reproduces the committed pictures it composed byte for
+// byte (a graphician's picture in assets/sources.txt is theirs), and
 // refuses bad arguments with status 2.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -7,9 +8,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "platform/picture.h"
 #include "pictures/png_bytes.h"
+#include "support/embedded_origin.h"
 
 namespace invitro::testing {
 namespace {
@@ -37,8 +41,11 @@ TEST(PictureTool, RewritesTheCommittedPicturesByteForByte) {
   ASSERT_EQ(RunTool("--pictures " + dir.path.string() + " --contact-sheet " + (dir.path / "sheet.png").string() +
                     " --icon " + (dir.path / "invitro.ico").string()),
             0);
-  for (const char* name : {"typewriter_font.png", "scroller_font.png", "splash.png", "logo.png", "invitro.ico"}) {
+  for (const auto& [role, name] : {std::pair{"typewriter-font", "typewriter_font.png"},
+                                   {"scroller-font", "scroller_font.png"}, {"splash", "splash.png"},
+                                   {"logo", "logo.png"}, {"icon", "invitro.ico"}}) {
     SCOPED_TRACE(name);
+    if (std::string_view(role) != "icon" && !Composed(role)) continue;
     const Bytes fresh = ReadWholeFile((dir.path / name).string());
     const Bytes committed = ReadWholeFile(std::string(COMMITTED_PICTURES_DIR) + "/" + name);
     ASSERT_FALSE(committed.empty());
@@ -59,14 +66,16 @@ std::uint32_t LittleEndian(const Bytes& bytes, std::size_t at, int size) {
 }
 
 // The icon's four entries: 16, 32 and 48 pixels as bitmaps, 256 as a PNG
-// that is the splash's sun cut out 1:1.
+// that is the painted splash's sun cut out 1:1.
 TEST(PictureTool, IconHoldsTheSplashSunAtFourSizes) {
   const Bytes icon = ReadWholeFile(std::string(COMMITTED_PICTURES_DIR) + "/invitro.ico");
   ASSERT_GE(icon.size(), 6u);
   EXPECT_EQ(LittleEndian(icon, 0, 2), 0u);
   EXPECT_EQ(LittleEndian(icon, 2, 2), 1u);  // an icon, not a cursor
   ASSERT_EQ(LittleEndian(icon, 4, 2), 4u);
-  const auto splash = DecodePng(ReadWholeFile(std::string(COMMITTED_PICTURES_DIR) + "/splash.png"));
+  TempDir dir;
+  ASSERT_EQ(RunTool("--pictures " + dir.path.string() + " --only splash"), 0);
+  const auto splash = DecodePng(ReadWholeFile((dir.path / "splash.png").string()));
   ASSERT_TRUE(splash.has_value());
   const int sizes[] = {16, 32, 48, 256};
   for (int i = 0; i < 4; ++i) {
@@ -107,7 +116,9 @@ TEST(PictureTool, BadArgumentsGiveStatusTwoAndWriteNothing) {
   const std::string out = (dir.path / "sheet.png").string();
   for (const std::string& arguments : {std::string(""), std::string("--bogus"), std::string("--pictures"),
                                        std::string("--contact-sheet"), std::string("--icon"),
-                                       "--contact-sheet " + out + " extra"}) {
+                                       "--contact-sheet " + out + " extra", "--contact-sheet " + out + " --only logo",
+                                       "--pictures " + dir.path.string() + " --only banner",
+                                       "--template logo " + out, std::string("--template scroller-font")}) {
     SCOPED_TRACE(arguments);
     EXPECT_EQ(RunTool(arguments), 2);
   }

@@ -94,7 +94,39 @@ TEST(DecodePng, EveryFormatBecomesEightBitRgb) {
   EXPECT_EQ(grey->pixels, (std::vector<Colour>{RgbColour(7, 7, 7), RgbColour(200, 200, 200)}));
 }
 
-// Damaged copies of our own pictures.
+// Pictures laid out as ours are (chunks, sizes, formats), with pixels that
+// do not pack small, made here so the damage below hits the same places
+// whichever pictures the intro embeds.
+Bytes PictureLike(std::uint32_t width, std::uint32_t height, std::uint8_t colourType, int paletteEntries,
+                  const std::vector<std::string>& before) {
+  const std::size_t channels = colourType == 2 ? 3 : 1;
+  Bytes raw;
+  std::uint32_t noise = 12345;
+  for (std::uint32_t y = 0; y < height; ++y) {
+    raw.push_back(0);
+    for (std::size_t i = 0; i < width * channels; ++i) {
+      noise = noise * 1103515245u + 12345u;
+      const std::uint32_t value = noise >> 16;
+      raw.push_back(static_cast<std::uint8_t>(paletteEntries > 0 ? value % static_cast<std::uint32_t>(paletteEntries)
+                                                                 : value));
+    }
+  }
+  Bytes palette;
+  for (int i = 0; i < paletteEntries * 3; ++i) palette.push_back(static_cast<std::uint8_t>(i * 7));
+  std::vector<PngChunk> chunks = {MakeChunk("IHDR", Ihdr(width, height, 8, colourType))};
+  for (const std::string& type : before) {
+    if (type == "PLTE") chunks.push_back(MakeChunk("PLTE", palette));
+    if (type == "sRGB") chunks.push_back(MakeChunk("sRGB", {0}));
+    if (type == "gAMA") chunks.push_back(MakeChunk("gAMA", GammaChunk(45455)));
+    if (type == "pHYs") chunks.push_back(MakeChunk("pHYs", {0, 0, 11, 19, 0, 0, 11, 19, 1}));
+    if (type == "tEXt") chunks.push_back(MakeChunk("tEXt", {'S', 'o', 'f', 't', 'w', 'a', 'r', 'e', 0, 'x'}));
+  }
+  chunks.push_back(MakeChunk("IDAT", Deflate(raw)));
+  chunks.push_back(MakeChunk("IEND", {}));
+  return JoinChunks(chunks);
+}
+
+// Damaged copies of pictures like ours.
 struct Damage {
   std::string name;
   std::function<Bytes()> make;
@@ -114,9 +146,9 @@ PngChunk& Find(std::vector<PngChunk>& chunks, const std::string& type) {
 }
 
 std::vector<Damage> DamagedPictures() {
-  const Bytes logo = Copy(embedded::logo_png());
-  const Bytes splash = Copy(embedded::splash_png());
-  const Bytes font = Copy(embedded::typewriter_font_png());
+  const Bytes logo = PictureLike(623, 99, 2, 0, {"gAMA", "pHYs", "tEXt"});
+  const Bytes splash = PictureLike(640, 480, 3, 32, {"tEXt", "PLTE"});
+  const Bytes font = PictureLike(700, 16, 3, 256, {"sRGB", "gAMA", "PLTE", "pHYs", "tEXt"});
   const std::size_t logoIdat = SplitChunks(logo)[4].offset;
   std::vector<Damage> damage = {
       {"wrong signature", [=] { Bytes b = logo; b[1] = 'Q'; return b; }},
@@ -210,10 +242,12 @@ TEST(DecodePng, DamagedPicturesGiveNothingAndLeaveTheirIdEmpty) {
 
 TEST(DecodePng, UndamagedOriginalsOfTheDamagedCopiesDecode) {
   // The damage table means something only if the pictures it starts from
-  // decode when left alone.
-  for (const auto bytes : {embedded::logo_png(), embedded::splash_png(), embedded::typewriter_font_png(),
-                           embedded::scroller_font_png()}) {
-    const Bytes copy = Copy(bytes);
+  // decode when left alone; and so must every picture the intro embeds.
+  for (const Bytes& copy : {PictureLike(623, 99, 2, 0, {"gAMA", "pHYs", "tEXt"}),
+                            PictureLike(640, 480, 3, 32, {"tEXt", "PLTE"}),
+                            PictureLike(700, 16, 3, 256, {"sRGB", "gAMA", "PLTE", "pHYs", "tEXt"}),
+                            Copy(embedded::logo()), Copy(embedded::splash()), Copy(embedded::typewriter_font()),
+                            Copy(embedded::scroller_font())}) {
     EXPECT_TRUE(DecodePng(copy).has_value());
     EXPECT_TRUE(DecodePng(JoinChunks(SplitChunks(copy))).has_value()) << "re-joining chunks must not damage them";
   }

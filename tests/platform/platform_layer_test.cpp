@@ -75,7 +75,7 @@ TEST(Ids, AFailedLoadLeavesTheIdEmptyAndEmptyIdsDoNothing) {
   p.layer.ReleaseImage(999);
   // A picture loaded over an empty sprite takes the picture's size.
   ASSERT_EQ(p.layer.NewSprite(0, 5, 5), 1);
-  ASSERT_EQ(p.layer.LoadSpriteFromMemory(0, embedded::logo_png()), 1);
+  ASSERT_EQ(p.layer.LoadSpriteFromMemory(0, embedded::logo()), 1);
   EXPECT_EQ(p.layer.SpriteDisplayWidth(0), 623);
   EXPECT_EQ(p.layer.SpriteDisplayHeight(0), 99);
 }
@@ -86,7 +86,7 @@ TEST(Devices, NothingIsDrawnOrLoadedBeforeTheScreenIsOpen) {
   EXPECT_EQ(p.layer.BeginDrawing(ScreenTarget()), 0);
   EXPECT_EQ(p.layer.PresentScreen(), 0);
   EXPECT_EQ(p.layer.NextWindowEvent(), 0);
-  EXPECT_EQ(p.layer.LoadModuleFromMemory(0, embedded::song00_main_xm()), 0)
+  EXPECT_EQ(p.layer.LoadModuleFromMemory(0, embedded::song00()), 0)
       << "no song before the sound output";
   // Images need no screen: the rainbow strip is painted before the window opens.
   EXPECT_EQ(p.layer.NewImage(1, 2640, 1), 1);

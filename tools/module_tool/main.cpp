@@ -3,6 +3,9 @@
 // check of every song.
 //
 //   module_tool --out DIR                      write all song files and their dumps into DIR
+//   module_tool --out DIR --slot SLOT          write one slot's song file and dump into DIR
+//   module_tool --out DIR --sources FILE       write only the slots FILE (assets/sources.txt)
+//                                              names as composed
 //   module_tool --dump SLOT                    print the text dump of slot SLOT
 //   module_tool --wav SLOT FILE [--seconds N]  render slot SLOT to a WAV file
 //   module_tool --check                        channels, orders, patterns, peak
@@ -20,6 +23,8 @@
 #include <string>
 #include <vector>
 
+#include "asset_sources.h"
+#include "composed_slot.h"
 #include "compositions.h"
 #include "intro_player.h"
 #include "song_dump.h"
@@ -34,7 +39,7 @@ constexpr double DefaultWavSeconds = 180.0;
 constexpr double CheckSeconds = 600.0;  // cap for songs that repeat forever
 
 void PrintUsage(std::ostream& out) {
-  out << "usage: module_tool --out DIR\n"
+  out << "usage: module_tool --out DIR [--slot SLOT | --sources FILE]\n"
                "       module_tool --dump SLOT\n"
                "       module_tool --wav SLOT FILE [--seconds N]\n"
                "       module_tool --check\n";
@@ -54,24 +59,10 @@ std::optional<long> ParseWhole(const std::string& text) {
   return value;
 }
 
-bool WriteBytes(const std::filesystem::path& path, std::span<const char> bytes) {
-  std::ofstream file(path, std::ios::binary | std::ios::trunc);
-  file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  return static_cast<bool>(file);
-}
-
 bool WriteBytes(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
-  return WriteBytes(path, std::span(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
-}
-
-// Writes one file of --out and names it with its size.
-bool WriteFile(const std::filesystem::path& path, std::span<const char> bytes) {
-  if (!WriteBytes(path, bytes)) {
-    std::cerr << "module_tool: cannot write " << path.string() << "\n";
-    return false;
-  }
-  std::cout << path.filename().string() << " " << bytes.size() << " bytes\n";
-  return true;
+  std::ofstream file(path, std::ios::binary | std::ios::trunc);
+  file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  return static_cast<bool>(file);
 }
 
 std::vector<std::uint8_t> SongBytes(int slot) { return WriteModule(ComposeSong(slot)); }
@@ -82,19 +73,48 @@ std::optional<int> ParseSlot(const std::string& text) {
   return static_cast<int>(*slot);
 }
 
-int WriteAll(const std::filesystem::path& dir) {
-  std::error_code error;
-  std::filesystem::create_directories(dir, error);
-  for (const SongFile& entry : SongFiles) {
-    const Song song = ComposeSong(entry.slot);
-    const std::vector<std::uint8_t> bytes = WriteModule(song);
-    const std::string dump = DumpSong(song);
-    if (!WriteFile(dir / entry.fileName, std::span(reinterpret_cast<const char*>(bytes.data()), bytes.size())) ||
-        !WriteFile(dir / DumpFileName(entry), dump)) {
+// Writes the given slots' songs and dumps into dir.
+int WriteSlots(const std::filesystem::path& dir, const std::vector<int>& slots) {
+  std::error_code ignored;
+  std::filesystem::create_directories(dir, ignored);
+  for (int slot : slots) {
+    std::string error;
+    if (!WriteComposedSlot(dir, slot, std::cout, &error)) {
+      std::cerr << "module_tool: " << error << "\n";
       return 1;
     }
   }
   return 0;
+}
+
+int WriteAll(const std::filesystem::path& dir) {
+  std::vector<int> slots;
+  for (const SongFile& entry : SongFiles) slots.push_back(entry.slot);
+  return WriteSlots(dir, slots);
+}
+
+// The slots that the list names as composed, under their composed names; a
+// brought slot's song stays as the musician saved it, so nothing is written
+// for it.
+int WriteComposedOf(const std::filesystem::path& dir, const std::filesystem::path& list) {
+  std::string error;
+  const std::optional<AssetSources> sources = ReadAssetSources(list, &error);
+  if (!sources) {
+    std::cerr << "module_tool: " << error << "\n";
+    return 1;
+  }
+  std::vector<int> slots;
+  for (const SongFile& entry : SongFiles) {
+    const AssetSource* source = sources->Find(SongRole(entry.slot));
+    if (!source || !source->Composed()) continue;
+    if (source->file != std::string("songs/") + entry.fileName) {
+      std::cerr << "module_tool: " << list.string() << " names " << source->file << " for composed "
+                << SongRole(entry.slot) << ", which is written as songs/" << entry.fileName << "\n";
+      return 1;
+    }
+    slots.push_back(entry.slot);
+  }
+  return WriteSlots(dir, slots);
 }
 
 int RenderWav(int slot, const std::filesystem::path& file, double seconds) {
@@ -160,7 +180,16 @@ int main(int argc, char** argv) {
       PrintUsage(std::cout);
       return 0;
     }
-    if (args.size() == 2 && args[0] == "--out") return WriteAll(args[1]);
+    if (!args.empty() && args[0] == "--out") {
+      if (args.size() == 2) return WriteAll(args[1]);
+      if (args.size() == 4 && args[2] == "--slot") {
+        const std::optional<int> slot = ParseSlot(args[3]);
+        if (!slot) return Fail("SLOT must be a whole number from 0 to 10");
+        return WriteSlots(args[1], {*slot});
+      }
+      if (args.size() == 4 && args[2] == "--sources") return WriteComposedOf(args[1], args[3]);
+      return Fail("--out takes DIR, and optionally --slot SLOT or --sources FILE");
+    }
     if (args.size() == 1 && args[0] == "--check") return CheckAll();
     if (!args.empty() && args[0] == "--dump") {
       if (args.size() != 2) return Fail("--dump takes SLOT");

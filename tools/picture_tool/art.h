@@ -3,7 +3,9 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "canvas.h"
@@ -30,11 +32,19 @@ std::vector<Rgb> SplashPalette();
 RgbCanvas PaintLogo();
 
 // Every picture, one file each, encoded exactly as the intro embeds them.
+// role is its name in assets/sources.txt, name its file's name.
 struct PictureFile {
+  std::string role;
   std::string name;
   std::vector<std::uint8_t> bytes;
 };
 std::vector<PictureFile> EncodeAllPictures();
+
+// A font's template for a graphician ("typewriter-font" or
+// "scroller-font"): the strip at its size on the ground the font must have,
+// each character's cell outlined in (255, 0, 255) and labelled in grey
+// (128, 128, 128) with the character it holds; nothing for another role.
+std::optional<RgbCanvas> PaintFontTemplate(std::string_view role);
 
 // The program's icon at size x size pixels (1 to 256): the sun setting over
 // the lake, cut 256 x 256 from the splash, each smaller size an average of
@@ -44,8 +54,14 @@ RgbCanvas PaintIcon(int size);
 // The icon file: 16, 32, 48 and 256 pixels.
 std::vector<std::uint8_t> EncodeIcon();
 
+// Pictures to show on the contact sheet in place of the painted ones (a
+// graphician's, as the intro embeds them); each left empty is painted.
+struct SheetPictures {
+  std::optional<RgbCanvas> splash, logo, scrollerFont, typewriterFont;
+};
+
 // The four pictures and both fonts enlarged, on one sheet.
-RgbCanvas PaintContactSheet();
+RgbCanvas PaintContactSheet(const SheetPictures& brought = {});
 
 // The intro's band colour, the ground of the logo and the scroller font.
 inline constexpr Rgb BandBlue{static_cast<std::uint8_t>(RedOf(BandColour)),

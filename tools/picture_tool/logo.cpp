@@ -9,12 +9,11 @@
 
 #include "art.h"
 #include "facts/party.h"
+#include "facts/shared_facts.h"
 
 namespace invitro::art {
 namespace {
 
-constexpr int LogoWidth = 623;
-constexpr int LogoHeight = 99;
 constexpr int LetterWidth = 54;
 constexpr int LetterHeight = 80;
 constexpr int Slant = 10;

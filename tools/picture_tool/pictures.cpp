@@ -8,13 +8,13 @@ namespace invitro::art {
 
 std::vector<PictureFile> EncodeAllPictures() {
   std::vector<PictureFile> files;
-  files.push_back({"typewriter_font.png",
+  files.push_back({"typewriter-font", "typewriter_font.png",
                    EncodePalettePng(PaintTypewriterFont(), GreyRamp(),
                                     {Chunk::Srgb, Chunk::Gamma, Chunk::Palette, Chunk::PhysicalSize, Chunk::Text})});
-  files.push_back({"scroller_font.png",
+  files.push_back({"scroller-font", "scroller_font.png",
                    EncodeRgbPng(PaintScrollerFont(), {Chunk::Gamma, Chunk::PhysicalSize, Chunk::Text})});
-  files.push_back({"splash.png", EncodePalettePng(PaintSplash(), SplashPalette(), {Chunk::Text, Chunk::Palette})});
-  files.push_back({"logo.png", EncodeRgbPng(PaintLogo(), {Chunk::Gamma, Chunk::PhysicalSize, Chunk::Text})});
+  files.push_back({"splash", "splash.png", EncodePalettePng(PaintSplash(), SplashPalette(), {Chunk::Text, Chunk::Palette})});
+  files.push_back({"logo", "logo.png", EncodeRgbPng(PaintLogo(), {Chunk::Gamma, Chunk::PhysicalSize, Chunk::Text})});
   return files;
 }
 
@@ -82,13 +82,17 @@ std::vector<std::uint8_t> EncodeIcon() {
   return EncodeIco({PaintIcon(16), PaintIcon(32), PaintIcon(48), PaintIcon(256)});
 }
 
-RgbCanvas PaintContactSheet() {
+RgbCanvas PaintContactSheet(const SheetPictures& brought) {
   const Rgb paper{44, 44, 54};
   RgbCanvas sheet(1300, 742, paper);
-  Blit(sheet, PaintLogo(), 0, 0, 623, 99, 20, 20, 2);
-  Blit(sheet, ToRgb(PaintSplash(), SplashPalette()), 0, 0, 640, 480, 20, 240, 1);
-  const int below = BlitCells(sheet, ToRgb(PaintTypewriterFont(), GreyRamp()), 16, 43, 11, 3, 680, 240);
-  BlitCells(sheet, PaintScrollerFont(), 32, 45, 9, 2, 680, below + 12);
+  Blit(sheet, brought.logo ? *brought.logo : PaintLogo(), 0, 0, LogoWidth, LogoHeight, 20, 20, 2);
+  Blit(sheet, brought.splash ? *brought.splash : ToRgb(PaintSplash(), SplashPalette()), 0, 0, SplashWidth,
+       SplashHeight, 20, 240, 1);
+  const int below =
+      BlitCells(sheet, brought.typewriterFont ? *brought.typewriterFont : ToRgb(PaintTypewriterFont(), GreyRamp()),
+                TypewriterFontCellSize, 43, 11, 3, 680, 240);
+  BlitCells(sheet, brought.scrollerFont ? *brought.scrollerFont : PaintScrollerFont(), ScrollerFontCellWidth, 45, 9,
+            2, 680, below + 12);
   return sheet;
 }
 

@@ -77,7 +77,7 @@ void PaintCell(RgbCanvas& strip, int cell, const GlyphBitmap& glyph, const Stop*
 }  // namespace
 
 RgbCanvas PaintScrollerFont() {
-  RgbCanvas strip(1500, CellHeight, BandBlue);
+  RgbCanvas strip(ScrollerFontWidth, CellHeight, BandBlue);
   for (std::size_t cell = 0; cell < ScrollerFontCells.size(); ++cell) {
     const char c = ScrollerFontCells[cell];
     const GlyphBitmap* glyph = FindGlyph(c);

@@ -249,7 +249,7 @@ static_assert(static_cast<int>(PartyName.size()) <= LongestPartyName,
               "PartyName in facts/party.txt is longer than the splash's title holds: nine letters at most");
 // The dates beneath it, in small white letters across the picture.
 constexpr int DatesLetterWidth = 16, DatesLetterHeight = 20, DatesGap = 3;
-static_assert(LetteringWidth(static_cast<int>(PartyDates.size()), DatesLetterWidth, DatesGap, 0) + 8 <= 640,
+static_assert(LetteringWidth(static_cast<int>(PartyDates.size()), DatesLetterWidth, DatesGap, 0) + 8 <= SplashWidth,
               "the dates from facts/party.txt are wider than the splash");
 
 // Big lettering: gold ramp, bevel, ink outline and a shade offset.
@@ -309,7 +309,7 @@ void PaintTitle(IndexCanvas& canvas, std::string_view text, int centreX, int top
 std::vector<Rgb> SplashPalette() { return {Palette.begin(), Palette.end()}; }
 
 IndexCanvas PaintSplash() {
-  IndexCanvas canvas(640, 480, Ground);
+  IndexCanvas canvas(SplashWidth, SplashHeight, Ground);
   PaintFrame(canvas);
   PaintScene(canvas);
   PaintTitle(canvas, PartyName, 320, 342, TitleLetterWidth, TitleLetterHeight, TitleGap, TitleSlant, true);

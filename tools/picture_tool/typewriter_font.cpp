@@ -14,7 +14,7 @@ std::vector<Rgb> GreyRamp() {
 }
 
 IndexCanvas PaintTypewriterFont() {
-  IndexCanvas canvas(700, TypewriterFontCellSize, 0);
+  IndexCanvas canvas(TypewriterFontWidth, TypewriterFontCellSize, 0);
   for (std::size_t cell = 0; cell < TypewriterFontCells.size(); ++cell) {
     const GlyphBitmap* glyph = FindGlyph(TypewriterFontCells[cell]);
     if (glyph == nullptr) continue;
