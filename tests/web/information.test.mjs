@@ -103,10 +103,17 @@ function shownInformation(page) {
   });
 }
 
-async function axeViolations(page) {
+// axe-core's violations, and the rules it could not decide (printed: the
+// contrast of text over the running canvas, for one, it leaves to a person).
+async function axeViolations(page, t, when) {
   await page.evaluate((source) => { if (!window.axe) (0, eval)(source); }, axeSource);
-  const violations = await page.evaluate(async () => (await window.axe.run(document)).violations
-    .map((v) => `${v.id}: ${v.help} (${v.nodes.map((n) => n.target.join(' ')).join(', ')})`));
+  const { violations, undecided } = await page.evaluate(async () => {
+    const results = await window.axe.run(document);
+    return { violations: results.violations.map((v) =>
+               `${v.id}: ${v.help} (${v.nodes.map((n) => n.target.join(' ')).join(', ')})`),
+             undecided: results.incomplete.map((v) => `${v.id} (${v.nodes.length})`) };
+  });
+  t.diagnostic(`axe-core ${when}: undecided ${undecided.join(', ') || 'none'}`);
   return violations;
 }
 
@@ -339,16 +346,17 @@ function chromiumChecks(engine) {
 
   // The rules axe-core runs by default (WCAG A and AA and its best
   // practices) all hold: none is left out.
-  it('has no accessibility violation before the click, after it and with the information open', async () => {
+  it('has no accessibility violation before the click, after it and with the information open', async (t) => {
     const page = await engine().open(server.url, { width: 1280, height: 800 });
     await waitForState(page, 'waiting');
-    assert.deepEqual(await axeViolations(page), [], 'before the click');
+    assert.deepEqual(await axeViolations(page, t, 'before the click'), [], 'before the click');
     await page.click('#start');
     await waitForFrame(page, 30);
-    assert.deepEqual(await axeViolations(page), [], 'with the show running');
+    assert.deepEqual(await axeViolations(page, t, 'with the show running'), [], 'with the show running');
     await pressButton(page, '#information-button');
     await page.waitFor(() => window.invitro.informationOpen());
-    assert.deepEqual(await axeViolations(page), [], 'with the information open');
+    assert.deepEqual(await axeViolations(page, t, 'with the information open'), [],
+      'with the information open');
     assert.deepEqual(await page.errors(), []);
     await page.close();
   });
