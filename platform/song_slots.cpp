@@ -14,6 +14,7 @@
 #include <mutex>
 #include <vector>
 
+#include "platform/module_guards.h"
 #include "platform/module_player.h"
 
 #include "platform/virtual_sound_device.h"
@@ -22,6 +23,9 @@ namespace invitro {
 namespace {
 
 constexpr int RingSamples = SongRingBytes / 2;
+// Zeros after a module's bytes while libmodplug loads it (see
+// LoadModuleFromMemory).
+constexpr std::size_t LoaderSlackBytes = 64;
 constexpr int HalfSamples = SongHalfBytes / 2;
 
 // The renderer's stack.  glibc refuses anything below 16384 bytes (its
@@ -262,8 +266,17 @@ int SongSlots::LoadModuleFromMemory(int index, std::span<const std::uint8_t> mod
     slot.file = nullptr;
   }
   if (module.empty() || module.size() > 0x7fffffff) return 0;
+  // libmodplug would read outside its tables while playing it.
+  if (FindModuleHazard(module)) return 0;
   ApplyPlayerSettingsOnce();
-  ModPlugFile* file = ModPlug_Load(module.data(), static_cast<int>(module.size()));
+  // libmodplug's XM loader reads up to 29 bytes past the end of a file cut
+  // short inside an instrument's header (it checks for 234 bytes where it
+  // copies 234 from 29 bytes in).  It reads the module from a copy with
+  // zeros after it, so such a read stays in memory the slot owns; nothing
+  // keeps the copy after the load.
+  std::vector<std::uint8_t> copy(module.size() + LoaderSlackBytes, 0);
+  std::copy(module.begin(), module.end(), copy.begin());
+  ModPlugFile* file = ModPlug_Load(copy.data(), static_cast<int>(module.size()));
   if (!file) return 0;
   ModPlug_SetMasterVolume(file, ModuleMasterVolume);
   slot.file = file;

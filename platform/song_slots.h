@@ -57,7 +57,9 @@ class SongSlots {
   // Between two attempts to open the output again.
   static constexpr std::uint32_t ReopenMilliseconds = 1000;
   // The four music operations of the program.  Each returns non-zero on
-  // success, 0 when the slot is empty or out of range.
+  // success, 0 when the slot is empty or out of range.  A module that
+  // libmodplug cannot read, or would read outside its tables while playing
+  // (FindModuleHazard, platform/module_guards.h), leaves its slot empty.
   int LoadModuleFromMemory(int slot, std::span<const std::uint8_t> module);
   int PlayModule(int slot);
   int StopModules(int slot);  // AllSlots: every slot

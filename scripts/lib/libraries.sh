@@ -9,6 +9,8 @@
 #            libpng, libmodplug, and GoogleTest for the test programs
 #   web      emscripten, without threads (scripts/build-web): zlib, libpng,
 #            libmodplug and SDL2
+#   fuzz     clang with libFuzzer's coverage, ASan and UBSan (scripts/lib/fuzz.sh):
+#            a static libmodplug, so the module fuzzer is guided inside it
 # Source it from bash after scripts/lib/debian.sh and scripts/lib/versions.sh.
 #
 #   library_prefix [--exact] TARGET LIBRARY
@@ -31,7 +33,8 @@ _library_target() {
     linux) echo "linux-x86_64-static gcc$(gcc -dumpfullversion) 2" ;;
     windows) echo "windows-x86_64 gcc$(x86_64-w64-mingw32-g++-posix -dumpversion) 2" ;;
     web) echo "web emscripten$(emcc -dumpversion) 3" ;;
-    *) echo "library_prefix: unknown target '$1' (linux, windows or web)" >&2; return 2 ;;
+    fuzz) echo "fuzz-x86_64 clang$(clang-14 -dumpversion) 1" ;;
+    *) echo "library_prefix: unknown target '$1' (linux, windows, web or fuzz)" >&2; return 2 ;;
   esac
 }
 
@@ -41,6 +44,7 @@ _library_wanted() {
     linux:modplug | linux:sdl2) ;;
     windows:sdl2 | windows:png | windows:modplug | windows:gtest) ;;
     web:zlib | web:png | web:modplug | web:sdl2) ;;
+    fuzz:modplug) ;;
     *) return 1 ;;
   esac
 }
@@ -92,6 +96,16 @@ _library_recipe() {
   local mingw=x86_64-w64-mingw32
   # The web's C flags: no -pthread, as the page runs without threads.
   local web_cflags=-O2
+  # The fuzzing build's: libFuzzer's coverage without its main, ASan, and
+  # UBSan's checks for faults that reach outside an array or crash (an
+  # index out of bounds, division by zero, a null pointer).  Left out are
+  # the checks the mixer and loaders trip on every song, which x86 carries
+  # out as the code means them: misaligned loads, shifts of negative
+  # values, signed and float-to-int overflow.  What such arithmetic makes
+  # of an index or a size, ASan and the bounds check still see.
+  local fuzz_cflags="-g -O1 -fsanitize=fuzzer-no-link,address,undefined"
+  fuzz_cflags+=" -fno-sanitize=alignment,shift,signed-integer-overflow,float-cast-overflow"
+  fuzz_cflags+=" -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
   case $library in
     zlib)
       _library_source_copy "$prefix" "$src"
@@ -124,6 +138,9 @@ _library_recipe() {
           configure=(emconfigure "${configure[@]}" --host=i686-pc-linux-gnu
             CFLAGS="$web_cflags" CXXFLAGS="$web_cflags")
           make=(emmake make) ;;
+        fuzz)
+          configure+=(CC=clang-14 CXX=clang++-14 CFLAGS="$fuzz_cflags" CXXFLAGS="$fuzz_cflags"
+            LDFLAGS="-fsanitize=address,undefined") ;;
       esac
       _library_source_copy "$prefix" "$src"
       (

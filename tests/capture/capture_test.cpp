@@ -25,6 +25,7 @@
 #include "platform/picture.h"
 #include "platform/raster.h"
 #include "support/frame_digest.h"
+#include "support/song_testing.h"
 #include "tools/capture/capture.h"
 #include "tools/capture/capture_options.h"
 
@@ -88,12 +89,27 @@ TEST(Capture, NumbersFramesAsTheViewerSeesThemAndDrawsTheSameFramesForTheSameSee
 }
 
 TEST(Capture, TheMusicStartsAtTheEndOfTheFadeIn) {
-  Recorded r = Record(1, 460);
+  // Whatever main song is embedded, rendered on its own: it is heard from
+  // the end of the fade-in on, once its own rest before the first note is
+  // over, and wherever it sounds on its own the capture sounds too.
+  const std::vector<std::int16_t> song = testing::DirectRender(embedded::song00(), 30 * SoundRate);
+  const auto note = std::find_if(song.begin(), song.end(), [](std::int16_t v) { return v != 0; });
+  ASSERT_NE(note, song.end()) << "the main song sounds within 30 s";
+  const int rest = static_cast<int>((note - song.begin()) / 2) / SampleFramesPerFrame;  // whole frames
+  const int start = SplashFadeInFrames + 1;  // the song's first sample falls in this frame
+  const int heard = start + 1 + rest;
+  Recorded r = Record(1, std::max(460, heard + 60));
   const auto& sound = r.result.sound;
-  EXPECT_EQ(Energy(sound, 1, 253), 0) << "silence while the picture fades in";
-  EXPECT_GT(Energy(sound, 255, 300), 0);
-  EXPECT_GT(Energy(sound, 382, 441), 0) << "the song plays through the pause";
-  EXPECT_GT(Energy(sound, 442, 460), 0);
+  EXPECT_EQ(Energy(sound, 1, SplashFadeInFrames - 1), 0) << "silence while the picture fades in";
+  EXPECT_GT(Energy(sound, heard, heard + 45), 0);
+  // The pause and the first loop frames, where the song sounds on its own.
+  for (const auto& [first, last] : {std::pair{382, 441}, std::pair{442, 460}}) {
+    const auto from = song.begin() + 2L * (first + 1 - start) * SampleFramesPerFrame;
+    const auto to = song.begin() + 2L * (last - 1 - start) * SampleFramesPerFrame;
+    if (std::any_of(from, to, [](std::int16_t v) { return v != 0; })) {
+      EXPECT_GT(Energy(sound, first, last), 0) << "frames " << first << "-" << last;
+    }
+  }
 }
 
 TEST(Capture, TheFirstLoopFrameShowsBandsRainbowLinesAndTheLogo) {

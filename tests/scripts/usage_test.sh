@@ -12,6 +12,7 @@ fail() { echo "FAIL: $*" >&2; failed=1; }
 bad_values=(
   "build-windows --build-dir"
   "fuzz-png --runs 0"
+  "fuzz-modules --time 0"
   "serve-web --port 70000"
   "test-windows cmake-arg-without-D"
 )

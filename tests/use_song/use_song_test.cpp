@@ -14,7 +14,9 @@
 #include <string>
 #include <vector>
 
+#include "asset_sources.h"
 #include "song_placement.h"
+#include "song_rules.h"
 #include "support/tiny_mod.h"
 
 namespace invitro::testing {
@@ -188,6 +190,26 @@ TEST_F(UseSongTest, EachBrokenRuleIsRefusedWithItsSentenceAndNothingChanges) {
     EXPECT_NE(run.output.find("Nothing changed."), std::string::npos);
     EXPECT_TRUE(Tree() == original_) << "the tree changed";
   }
+}
+
+TEST_F(UseSongTest, SongsTooLargeTogetherAreRefused) {
+  // Slot 10's file grown so that the others take all but a little of the
+  // room: a small, good hidden song no longer fits beside them.
+  std::string error;
+  const fs::path other = assets() / tools::ReadAssetSources(assets() / "sources.txt", &error)->Find("song10")->file;
+  const std::uintmax_t others = *tools::OtherSongsBytes(assets(), 3, &error);
+  const std::uintmax_t grown = tools::MaxAllSongsBytes - others + fs::file_size(other) - 100;
+  fs::resize_file(other, grown);
+  const auto tree = Tree();
+  const fs::path handed = Hand("small.mod", EndingMod());
+  const ToolRun run = UseSong("3 '" + handed.string() + "'");
+  EXPECT_EQ(run.status, 2) << run.output;
+  EXPECT_NE(run.output.find("\"" + handed.string() + "\" would make the eleven songs take"), std::string::npos)
+      << run.output;
+  EXPECT_TRUE(Tree() == tree) << "the tree changed";
+  // With room for it, the same song is taken.
+  fs::resize_file(other, grown - EndingMod().size());
+  EXPECT_EQ(UseSong("3 '" + handed.string() + "'").status, 0);
 }
 
 TEST_F(UseSongTest, AFileThatCannotBeReadIsRefused) {

@@ -121,7 +121,20 @@ int BringSong(const Options& options) {
     return Refused;
   }
   const std::string handed = fs::path(options.file).filename().string();
-  const SongCheck check = CheckSong(*bytes, options.slot, options.file);
+  SongCheck check = CheckSong(*bytes, options.slot, options.file);
+  std::string error;
+  const std::optional<std::uintmax_t> others = OtherSongsBytes(options.assets, options.slot, &error);
+  if (!others) {
+    std::cerr << "use-song: " << error << "\n";
+    return 1;
+  }
+  if (*others + bytes->size() > MaxAllSongsBytes) {
+    check.refusals.push_back(
+        "\"" + options.file + "\" would make the eleven songs take " + Kilobytes(*others + bytes->size()) +
+        " together, and they may take at most " + Kilobytes(MaxAllSongsBytes) +
+        " (the intro reads them all before the splash, and every download carries them): shorten its samples or "
+        "save them at a lower rate in your tracker, or bring a smaller song into another slot first.");
+  }
   if (!check.Taken()) {
     for (const std::string& sentence : check.refusals) std::cout << "use-song: refused: " << sentence << "\n";
     std::cout << "Nothing changed.\n";
@@ -153,7 +166,6 @@ int BringSong(const Options& options) {
     return 0;
   }
   std::cout.flush();
-  std::string error;
   const std::optional<Placement> placement =
       PlaceBroughtSong(options.assets, options.slot, *bytes, handed, check.format->extension, &error);
   if (!placement) {

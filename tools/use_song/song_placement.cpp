@@ -80,11 +80,16 @@ std::string BroughtSongFile(int slot, const std::string& handedName, const std::
   return file;
 }
 
-std::optional<std::uintmax_t> EmbeddedBytes(const fs::path& assets, std::string* error) {
+namespace {
+
+// Bytes of the files sources.txt names for which keep(role) holds.
+template <typename Keep>
+std::optional<std::uintmax_t> NamedBytes(const fs::path& assets, Keep keep, std::string* error) {
   const std::optional<AssetSources> sources = ReadSources(assets, error);
   if (!sources) return std::nullopt;
   std::uintmax_t total = 0;
   for (const AssetSource& entry : sources->entries) {
+    if (!keep(entry.role)) continue;
     std::error_code failed;
     const std::uintmax_t size = fs::file_size(assets / entry.file, failed);
     if (failed) {
@@ -94,6 +99,18 @@ std::optional<std::uintmax_t> EmbeddedBytes(const fs::path& assets, std::string*
     total += size;
   }
   return total;
+}
+
+}  // namespace
+
+std::optional<std::uintmax_t> EmbeddedBytes(const fs::path& assets, std::string* error) {
+  return NamedBytes(assets, [](const std::string&) { return true; }, error);
+}
+
+std::optional<std::uintmax_t> OtherSongsBytes(const fs::path& assets, int slot, std::string* error) {
+  const std::string own = SongRole(slot);
+  return NamedBytes(
+      assets, [&own](const std::string& role) { return role.rfind("song", 0) == 0 && role != own; }, error);
 }
 
 std::optional<SlotSource> CurrentSongSource(const fs::path& assets, int slot, std::string* error) {

@@ -37,6 +37,9 @@ std::string BroughtSongFile(int slot, const std::string& handedName, const std::
 // Bytes of every file that sources.txt names: what the program embeds.
 std::optional<std::uintmax_t> EmbeddedBytes(const std::filesystem::path& assets, std::string* error);
 
+// Bytes of the songs of every slot but one, as sources.txt names them.
+std::optional<std::uintmax_t> OtherSongsBytes(const std::filesystem::path& assets, int slot, std::string* error);
+
 // The slot's song and its origin now, from sources.txt; nothing and a
 // sentence in *error when the list cannot be read or lacks the slot.
 struct SlotSource {

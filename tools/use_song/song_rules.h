@@ -23,6 +23,12 @@ constexpr double MaxPassSeconds = 20 * 60;
 // A file larger than this is no module a tracker writes for an intro.
 constexpr std::size_t MaxSongBytes = 16u << 20;
 
+// All eleven songs together: every byte is parsed at start-up, before the
+// splash, and carried by every download (a third more on the page, which
+// holds it all in memory).  4 MiB keeps the start within twice this year's
+// songs' and a real musician's megabyte main song with room to spare.
+constexpr std::uintmax_t MaxAllSongsBytes = 4u << 20;
+
 struct SongFormat {
   std::string name;       // "MOD, 31 samples", "S3M", "XM", "IT"
   std::string extension;  // "mod", "s3m", "xm", "it"
