@@ -1,6 +1,7 @@
 #include "web/web_backend.h"
 
 #include <SDL.h>
+#include <emscripten.h>
 
 #include "facts/shared_facts.h"
 
@@ -16,7 +17,24 @@ bool WebBackend::OpenWindow(int width, int height) {
   pictureWidth_ = width;
   pictureHeight_ = height;
   SizeCanvas();
+  KeepPageTitle();
   return true;
+}
+
+// The screen's renderer may make SDL create the window again, naming the
+// tab once more.
+bool WebBackend::OpenScreen(int width, int height) {
+  const bool opened = SdlBackend::OpenScreen(width, height);
+  KeepPageTitle();
+  return opened;
+}
+
+// SDL names the tab after the window, whose title is empty: the tab keeps
+// the page's own title, which the page handed over.
+void WebBackend::KeepPageTitle() {
+  EM_ASM({
+    if (Module.pageTitle) document.title = Module.pageTitle;
+  });
 }
 
 void WebBackend::SetStage(int width, int height, std::optional<PictureMode> chosen) {

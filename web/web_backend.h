@@ -7,6 +7,10 @@
 // and the random seed is the one given, so that a frame equals the capture
 // tool's frame of that number.
 //
+// The tab keeps the page's title: the window's empty title, which SDL gives
+// the tab, is put back to the page's (Module.pageTitle) once the window and
+// the screen are open.
+//
 // The canvas covers the page's stage and its own size is the stage's in
 // device pixels (SetStage), so that the browser shows it 1:1.  The renderer
 // places the picture on it as a desktop's fullscreen does: whole pixels, or
@@ -34,6 +38,7 @@ class WebBackend : public SdlBackend {
   void SetStage(int width, int height, std::optional<PictureMode> chosen);
 
   bool OpenWindow(int width, int height) override;
+  bool OpenScreen(int width, int height) override;
   // The last frame is kept, to be shown again on a canvas of a new size
   // (the test mode may hold the show still).
   void Present(std::span<const Colour> backBuffer) override;
@@ -44,6 +49,7 @@ class WebBackend : public SdlBackend {
 
  private:
   void SizeCanvas();
+  static void KeepPageTitle();
 
   std::optional<std::uint64_t> testSeed_;
   int stageWidth_ = 0;

@@ -2,6 +2,8 @@
 // checks are written once:
 //   const engine = await launch('chromium' | 'firefox' | 'webkit', { display, env });
 //   const page = await engine.open(url, { width, height, ratio });
+//     (Chromium and Firefox also take beforeLoad, a script run before the
+//     page's own, and scripts: false, the page with its scripts switched off)
 //   page.evaluate(fn, ...args), page.waitFor(fn, ...args), page.click(selector),
 //   page.keyDown(code), page.keyUp(code), page.screenshot(), page.setViewport(...),
 //   page.errors(), page.close(); engine.close().
@@ -65,10 +67,11 @@ async function launchPuppeteer(name, env, options) {
   const browser = await puppeteer.launch({ ...options, env });
   return {
     name,
-    async open(url, { width = 800, height = 600, ratio = 1, beforeLoad } = {}) {
+    async open(url, { width = 800, height = 600, ratio = 1, beforeLoad, scripts = true } = {}) {
       const context = await browser.createBrowserContext();
       const page = await context.newPage();
       await page.setViewport({ width, height, deviceScaleFactor: ratio });
+      if (!scripts) await page.setJavaScriptEnabled(false);
       const errors = [];
       page.on('console', (message) => {
         if (message.type() === 'error') errors.push(message.text());
@@ -119,7 +122,7 @@ function freePort() {
 }
 
 // WebDriver's codes for the keys the tests press.
-const WebDriverKeys = { Escape: '\uE00C', F9: '\uE039', F10: '\uE03A' };
+const WebDriverKeys = { Escape: '\uE00C', Enter: '\uE007', Tab: '\uE004', F9: '\uE039', F10: '\uE03A' };
 function webDriverKey(code) {
   if (WebDriverKeys[code]) return WebDriverKeys[code];
   const letter = code.match(/^Key([A-Z])$/);
