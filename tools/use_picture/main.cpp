@@ -44,8 +44,8 @@ int BadArguments(const std::string& why) {
 }
 
 int Refuse(const std::vector<std::string>& sentences) {
-  for (const std::string& sentence : sentences) std::fprintf(stderr, "%s\n", sentence.c_str());
-  std::fprintf(stderr, "Nothing was changed.\n");
+  for (const std::string& sentence : sentences) std::fprintf(stderr, "use-picture: refused: %s\n", sentence.c_str());
+  std::fprintf(stderr, "Nothing changed.\n");
   return 2;
 }
 
