@@ -124,9 +124,17 @@ std::optional<SlotSource> CurrentSongSource(const fs::path& assets, int slot, st
   return SlotSource{entry->file, entry->Composed()};
 }
 
-std::optional<Placement> PlaceBroughtSong(const fs::path& assets, int slot, std::span<const std::uint8_t> bytes,
-                                          const std::string& handedName, const std::string& extension,
-                                          std::string* error) {
+namespace {
+
+// The list as it is, and a placement of the slot's song begun: the file it
+// replaces and the embedded bytes before; nothing and a sentence in *error
+// when the list cannot be read or lacks the slot.
+struct Begun {
+  AssetSources sources;
+  Placement placement;
+};
+
+std::optional<Begun> BeginPlacement(const fs::path& assets, int slot, std::string* error) {
   std::optional<AssetSources> sources = ReadSources(assets, error);
   if (!sources) return std::nullopt;
   const AssetSource* entry = sources->Find(SongRole(slot));
@@ -139,7 +147,18 @@ std::optional<Placement> PlaceBroughtSong(const fs::path& assets, int slot, std:
   const std::optional<std::uintmax_t> before = EmbeddedBytes(assets, error);
   if (!before) return std::nullopt;
   placement.embeddedBefore = *before;
-  placement.newFile = BroughtSongFile(slot, handedName, extension, entry->file);
+  return Begun{std::move(*sources), std::move(placement)};
+}
+
+}  // namespace
+
+std::optional<Placement> PlaceBroughtSong(const fs::path& assets, int slot, std::span<const std::uint8_t> bytes,
+                                          const std::string& handedName, const std::string& extension,
+                                          std::string* error) {
+  std::optional<Begun> begun = BeginPlacement(assets, slot, error);
+  if (!begun) return std::nullopt;
+  auto& [sources, placement] = *begun;
+  placement.newFile = BroughtSongFile(slot, handedName, extension, placement.oldFile);
   // Kept as one line of sources.txt: a name's control characters become '_'.
   std::string recordedName = fs::path(handedName).filename().string();
   for (char& c : recordedName) {
@@ -147,29 +166,20 @@ std::optional<Placement> PlaceBroughtSong(const fs::path& assets, int slot, std:
   }
   if (!WriteFileAtomically(assets / placement.newFile,
                            std::span(reinterpret_cast<const char*>(bytes.data()), bytes.size()), error) ||
-      !Swap(assets, *sources, slot, placement.newFile, recordedName, placement, error)) {
+      !Swap(assets, sources, slot, placement.newFile, recordedName, placement, error)) {
     return std::nullopt;
   }
   return placement;
 }
 
 std::optional<Placement> PlaceComposedSong(const fs::path& assets, int slot, std::string* error) {
-  std::optional<AssetSources> sources = ReadSources(assets, error);
-  if (!sources) return std::nullopt;
-  const AssetSource* entry = sources->Find(SongRole(slot));
-  if (!entry) {
-    *error = (assets / "sources.txt").string() + " names no file for " + SongRole(slot);
-    return std::nullopt;
-  }
-  Placement placement;
-  placement.oldFile = entry->file;
+  std::optional<Begun> begun = BeginPlacement(assets, slot, error);
+  if (!begun) return std::nullopt;
+  auto& [sources, placement] = *begun;
   placement.newFile = ComposedFile(slot);
-  const std::optional<std::uintmax_t> before = EmbeddedBytes(assets, error);
-  if (!before) return std::nullopt;
-  placement.embeddedBefore = *before;
   std::ostringstream written;
   if (!WriteComposedSlot(assets / "songs", slot, written, error) ||
-      !Swap(assets, *sources, slot, placement.newFile, "", placement, error)) {
+      !Swap(assets, sources, slot, placement.newFile, "", placement, error)) {
     return std::nullopt;
   }
   return placement;
