@@ -31,7 +31,7 @@
 _library_target() {
   case $1 in
     linux) echo "linux-x86_64-static gcc$(gcc -dumpfullversion) 2" ;;
-    windows) echo "windows-x86_64 gcc$(x86_64-w64-mingw32-g++-posix -dumpversion) 2" ;;
+    windows) echo "windows-x86_64 gcc$(x86_64-w64-mingw32-g++-posix -dumpversion) 3" ;;
     web) echo "web emscripten$(emcc -dumpversion) 3" ;;
     fuzz) echo "fuzz-x86_64 clang$(clang-14 -dumpversion) 2" ;;
     *) echo "library_prefix: unknown target '$1' (linux, windows, web or fuzz)" >&2; return 2 ;;
@@ -217,18 +217,18 @@ _library_cmake_install() {
 # paths or the misc calls; and the drivers the downloads use.  The release
 # archive keeps X11, Wayland, PulseAudio, PipeWire and ALSA (checked by
 # _library_sdl2_backends), D-Bus (the screen saver held off) and the dummy
-# drivers (SDL_AUDIODRIVER=dummy where there is no sound card).
+# drivers (SDL_AUDIODRIVER=dummy where there is no sound card); Windows
+# keeps the disk driver too, which its sound device's test writes through.
 _library_sdl2_options() {
   local options=(-DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF
     -DSDL_JOYSTICK=OFF -DSDL_HAPTIC=OFF -DSDL_HIDAPI=OFF -DSDL_SENSOR=OFF -DSDL_POWER=OFF
-    -DSDL_LOCALE=OFF -DSDL_MISC=OFF -DSDL_FILESYSTEM=OFF -DSDL_VULKAN=OFF
-    -DSDL_DISKAUDIO=OFF -DSDL_OFFSCREEN=OFF)
+    -DSDL_LOCALE=OFF -DSDL_MISC=OFF -DSDL_FILESYSTEM=OFF -DSDL_VULKAN=OFF -DSDL_OFFSCREEN=OFF)
   case $1 in
     linux)
-      options+=(-DSDL_OSS=OFF -DSDL_JACK=OFF -DSDL_ESD=OFF -DSDL_ARTS=OFF -DSDL_NAS=OFF -DSDL_SNDIO=OFF
-        -DSDL_KMSDRM=OFF -DSDL_RPI=OFF -DSDL_VIVANTE=OFF -DSDL_DIRECTFB=OFF -DSDL_IBUS=OFF) ;;
+      options+=(-DSDL_DISKAUDIO=OFF -DSDL_OSS=OFF -DSDL_JACK=OFF -DSDL_ESD=OFF -DSDL_ARTS=OFF -DSDL_NAS=OFF
+        -DSDL_SNDIO=OFF -DSDL_KMSDRM=OFF -DSDL_RPI=OFF -DSDL_VIVANTE=OFF -DSDL_DIRECTFB=OFF -DSDL_IBUS=OFF) ;;
     windows) options+=(-DSDL_XINPUT=OFF) ;;
-    web) options+=(-DSDL_THREADS=OFF -DSDL_ATOMIC=ON) ;;
+    web) options+=(-DSDL_DISKAUDIO=OFF -DSDL_THREADS=OFF -DSDL_ATOMIC=ON) ;;
   esac
   echo "${options[@]}"
 }
